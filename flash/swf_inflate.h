@@ -10,7 +10,7 @@
 #include <string>
 
 #include "flash/swf_source.h"
-#include "installer/install_error.h"
+#include "core/install_error.h"
 
 // The movie panel's step: creates `inflateFolder` first when it is empty
 // (makeTempFolder with the prefix "FlashPanel"; its error ends the step),

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "flash/swf_source.h"
-#include "installer/install_error.h"
+#include "core/install_error.h"
 
 struct SwfMovieInfo {
   std::string swfSignature;  // first three bytes of the movie file

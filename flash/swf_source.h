@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "installer/install_error.h"
+#include "core/install_error.h"
 
 class SwfByteSource {
  public:

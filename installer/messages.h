@@ -4,7 +4,7 @@
 // Composition is portable; showing the dialogs is messages_win.cpp's job.
 #include <string>
 
-#include "installer/install_error.h"
+#include "core/install_error.h"
 
 // The value in decimal, with a minus sign for negative values (-531).
 std::string decimalText(InstallError code);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "dcl/dcl_c.h"
-#include "installer/install_error.h"
+#include "core/install_error.h"
 #include "package/memory_stream.h"
 #include "system/win_file.h"
 

@@ -9,7 +9,7 @@
 // leaves the file open and the directory filled.
 #include <string>
 
-#include "installer/install_error.h"
+#include "core/install_error.h"
 #include "package/data_file_format.h"
 
 // Reads the settings record; failures are reported naming the file.

@@ -5,7 +5,7 @@
 // executable.
 #include <string>
 
-#include "installer/install_error.h"
+#include "core/install_error.h"
 
 class WinFile;
 

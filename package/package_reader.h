@@ -4,7 +4,7 @@
 // that copy in one 3,152-byte read, writes the compressor library (slot 1)
 // out at once, and derives the saver's paths. Fills packageState(); runs
 // after prepareFolders, in the order below.
-#include "installer/install_error.h"
+#include "core/install_error.h"
 
 // exePath from the running module; packageCopyPath = tempFolder + "temp.dat".
 void setInstallerPaths();

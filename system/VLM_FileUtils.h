@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "installer/install_error.h"
+#include "core/install_error.h"
 
 // The three process-wide folders, each ending with a backslash; empty until
 // prepareFolders has run, read-only afterwards.

@@ -11,7 +11,7 @@
 // None of these operations shows a message.
 #include <string>
 
-#include "installer/install_error.h"
+#include "core/install_error.h"
 
 // Writes the short path of systemFolder + slot 6's name into "system.ini"
 // and switches the screen saver on (a failure of the switch is ignored).

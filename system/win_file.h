@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "installer/install_error.h"
+#include "core/install_error.h"
 
 class WinFile {
  public:

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "installer/feedback.h"
-#include "installer/install_error.h"
+#include "core/install_error.h"
 #include "tests/files/test_package.h"
 
 // Records the status texts and progress steps the steps send.
