@@ -1,6 +1,6 @@
 #include "installer/fPreparingInstallWnd.h"
 
-#include "installer/catalogue.h"
+#include "core/catalogue.h"
 #include "ui/application.h"
 #include "ui/label.h"
 

@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "core/message_dialog.h"
 #include "installer/fInstall.h"
 #include "installer/fPreparingInstallWnd.h"
 #include "ui/application.h"
+#include "ui/message_dialog.h"
 
 namespace {
 const char* const kPreparingText = "Preparing installation...";
@@ -24,6 +26,7 @@ std::string executableFileName() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  setMessageDialog(ui::messageDlg);
   ui::TApplication& app = ui::application();
   app.initialize();
   app.setTitle(kPreparingText);

@@ -6,9 +6,9 @@
 #include <cstring>
 
 
-#include "installer/catalogue.h"
+#include "core/catalogue.h"
 #include "installer/feedback.h"
-#include "installer/messages.h"
+#include "core/messages.h"
 #include "installer/window_state.h"
 #include "package/compressor.h"
 #include "package/package_state.h"
@@ -16,7 +16,6 @@
 #include "system/heap_buffer.h"
 #include "system/logFile.h"
 #include "system/win_file.h"
-#include "ui/message_dialog.h"
 
 namespace {
 struct OpenDataFile {
@@ -59,7 +58,7 @@ int entryCount() {
 }
 
 void showError(const std::string& text) {
-  ui::messageDlg(text, ui::DialogKind::Error, ui::DialogButtons::Abort);
+  showMessage(text, DialogKind::Error, DialogButtons::Abort);
 }
 
 InstallError readSettingsFrom(WinFile& file, SaverSettings& into) {
@@ -231,7 +230,7 @@ InstallError openDataFile(const std::string& path, bool showErrors) {
   logFile("openDataFile");
   OpenDataFile& data = dataFile();
   if (data.open) {
-    ui::messageDlg(composeDataFileInUse(), ui::DialogKind::Information, ui::DialogButtons::Abort);
+    showMessage(composeDataFileInUse(), DialogKind::Information, DialogButtons::Abort);
     return err::Success;
   }
   InstallError result = data.file.openRead(path);

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "installer/catalogue.h"
+#include "core/catalogue.h"
 #include "installer/feedback.h"
-#include "installer/messages.h"
+#include "core/messages.h"
 #include "installer/run_flags.h"
 #include "installer/window_state.h"
 #include "package/compressor.h"

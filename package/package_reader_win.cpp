@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "installer/catalogue.h"
-#include "installer/messages.h"
+#include "core/catalogue.h"
+#include "core/messages.h"
 #include "package/entry_extraction.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"

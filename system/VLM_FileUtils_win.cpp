@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include "installer/catalogue.h"
-#include "installer/messages.h"
+#include "core/catalogue.h"
+#include "core/messages.h"
 #include "system/heap_buffer.h"
 #include "system/logFile.h"
-#include "ui/message_dialog.h"
 
 namespace {
 struct Folders {
@@ -257,9 +256,8 @@ InstallError checkExistingSaver(const std::string& targetFolder, const std::stri
   const bool inTarget = saverExists(targetFolder, saverName);
   const bool inWindows = saverExists(windowsFolder(), saverName);
   if ((inTarget || inWindows) && ask) {
-    const ui::DialogResult answer =
-        ui::messageDlg(saverName + question, ui::DialogKind::Confirmation, ui::DialogButtons::OkCancel);
-    if (answer != ui::DialogResult::Ok) return err::UserAbort;
+    const DialogResult answer = showMessage(saverName + question, DialogKind::Confirmation, DialogButtons::OkCancel);
+    if (answer != DialogResult::Ok) return err::UserAbort;
   }
   // Old files that stay are met again by the extraction, which reports them.
   if (inWindows) removeSaver(windowsFolder(), saverName);

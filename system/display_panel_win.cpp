@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "installer/catalogue.h"
+#include "core/catalogue.h"
 #include "package/package_state.h"
 #include "system/logFile.h"
 

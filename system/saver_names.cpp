@@ -1,6 +1,6 @@
 #include "system/saver_names.h"
 
-#include "installer/catalogue.h"
+#include "core/catalogue.h"
 
 namespace {
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

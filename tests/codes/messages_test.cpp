@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "installer/catalogue.h"
-#include "installer/messages.h"
+#include "core/catalogue.h"
+#include "core/messages.h"
 #include "tests/support/case_name.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "installer/messages.h"
+#include "core/messages.h"
 #include "installer/window_state.h"
 #include "package/data_file.h"
 #include "package/entry_extraction.h"

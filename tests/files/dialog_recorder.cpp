@@ -24,23 +24,22 @@ ui::DialogResult firstButton(ui::DialogButtons buttons) {
   }
   return ui::DialogResult::Abort;
 }
+
+ui::DialogResult recordDialog(const std::string& text, ui::DialogKind kind, ui::DialogButtons buttons) {
+  record().push_back({text, kind, buttons});
+  if (script().empty()) return firstButton(buttons);
+  const ui::DialogResult answer = script().front();
+  script().pop_front();
+  return answer;
+}
 }  // namespace
 
 namespace dialogs {
 void reset() {
+  setMessageDialog(recordDialog);
   record().clear();
   script().clear();
 }
 void answerNext(ui::DialogResult answer) { script().push_back(answer); }
 const std::vector<RecordedDialog>& shown() { return record(); }
 }  // namespace dialogs
-
-namespace ui {
-DialogResult messageDlg(const std::string& text, DialogKind kind, DialogButtons buttons) {
-  record().push_back({text, kind, buttons});
-  if (script().empty()) return firstButton(buttons);
-  const DialogResult answer = script().front();
-  script().pop_front();
-  return answer;
-}
-}  // namespace ui

@@ -1,7 +1,7 @@
 #pragma once
-// Stands in for the window layer's message dialogs in tests that link it
-// instead of the real ones: every dialog is recorded, and answered with the
-// next scripted answer, or with the first button of its set.
+// Stands in for the window layer's message dialogs: once reset() has
+// installed it as the message dialog, every dialog is recorded, and answered
+// with the next scripted answer, or with the first button of its set.
 #include <string>
 #include <vector>
 
@@ -14,7 +14,8 @@ struct RecordedDialog {
 };
 
 namespace dialogs {
-// Forgets what was shown and scripted.
+// Installs the recorder as the message dialog and forgets what was shown
+// and scripted.
 void reset();
 void answerNext(ui::DialogResult answer);
 const std::vector<RecordedDialog>& shown();

@@ -6,7 +6,7 @@
 #include <optional>
 #include <thread>
 
-#include "installer/messages.h"
+#include "core/messages.h"
 #include "installer/window_state.h"
 #include "package/data_file.h"
 #include "package/package_reader.h"
@@ -15,6 +15,7 @@
 #include "tests/files/scratch.h"
 #include "tools/uidriver/uidriver.h"
 #include "ui/application.h"
+#include "ui/message_dialog.h"
 
 namespace {
 const std::vector<std::string> kAbort{"Abort"};
@@ -23,6 +24,7 @@ class RealDialogs : public testing::Test {
  protected:
   void SetUp() override {
     ui::application().initialize();
+    setMessageDialog(ui::messageDlg);
     ASSERT_EQ(prepareFolders(), 0);
     packageState() = PackageState{};
     packageState().packageCopyPath = tempFolder() + "temp.dat";

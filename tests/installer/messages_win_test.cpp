@@ -9,10 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "installer/messages.h"
+#include "core/messages.h"
 #include "tools/uidriver/uidriver.h"
+#include "ui/message_dialog.h"
 
 namespace {
+// The dialogs of our window layer, as the installer shows them.
+class WindowLayerDialogs : public testing::Environment {
+ public:
+  void SetUp() override { setMessageDialog(ui::messageDlg); }
+};
+const testing::Environment* const kDialogs = testing::AddGlobalTestEnvironment(new WindowLayerDialogs);
+
 std::string rawSystemText(DWORD code) {
   char buffer[1024];
   const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,

@@ -1,10 +1,12 @@
 #pragma once
 // How a result code becomes text: the file-error report, the start-up
 // verdict, the completion status line and the messages single steps compose.
-// Composition is portable; showing the dialogs is messages_win.cpp's job.
+// Composition is portable; the dialogs are shown through showMessage
+// (core/message_dialog.h), which the window layer connects to its dialogs.
 #include <string>
 
 #include "core/install_error.h"
+#include "core/message_dialog.h"
 
 // The value in decimal, with a minus sign for negative values (-531).
 std::string decimalText(InstallError code);
@@ -48,14 +50,14 @@ std::string composeDataFileCloseProblem(const std::string& path, const std::stri
 // characters.
 std::string trimSystemText(std::string text);
 
+// Shows composeFileErrorMessage in an error dialog ("Abort").
+void reportFileError(InstallError code, const std::string& fileText);
+
+// Shows the start-up verdict for a non-zero code (nothing for UserAbort).
+void showStartupVerdict(InstallError code);
+
 // --- Windows only (messages_win.cpp) ---------------------------------------
 
 // The system's message text for an error number, trimmed; empty when the
 // system has none (every negative code).
 std::string systemErrorText(InstallError code);
-
-// Shows composeFileErrorMessage in an error dialog ("Abort").
-void reportFileError(InstallError code, const std::string& fileText);
-
-// Shows the start-up verdict for a non-zero code (or nothing for -454).
-void showStartupVerdict(InstallError code);

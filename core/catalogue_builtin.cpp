@@ -1,4 +1,4 @@
-#include "installer/catalogue.h"
+#include "core/catalogue.h"
 
 namespace {
 struct Entry {
@@ -8,7 +8,7 @@ struct Entry {
 
 constexpr Entry kCatalogue[] = {
 #define CATALOGUE_TEXT(id, name, text) {id, text},
-#include "installer/catalogue.def"
+#include "core/catalogue.def"
 #undef CATALOGUE_TEXT
 };
 }  // namespace

@@ -7,7 +7,7 @@
 
 enum class Text : std::uint16_t {
 #define CATALOGUE_TEXT(id, name, text) name = id,
-#include "installer/catalogue.def"
+#include "core/catalogue.def"
 #undef CATALOGUE_TEXT
 };
 

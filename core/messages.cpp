@@ -1,8 +1,8 @@
-#include "installer/messages.h"
+#include "core/messages.h"
 
 #include <cstdint>
 
-#include "installer/catalogue.h"
+#include "core/catalogue.h"
 
 namespace {
 const char* const kBlankLine = "\r\n\r\n";
@@ -99,4 +99,22 @@ std::string trimSystemText(std::string text) {
     text.pop_back();
   }
   return text;
+}
+
+void reportFileError(InstallError code, const std::string& fileText) {
+  showMessage(composeFileErrorMessage(code, fileText), DialogKind::Error, DialogButtons::Abort);
+}
+
+void showStartupVerdict(InstallError code) {
+  const StartupVerdict verdict = composeStartupVerdict(code);
+  switch (verdict.dialog) {
+    case VerdictDialog::None:
+      return;
+    case VerdictDialog::Error:
+      showMessage(verdict.message, DialogKind::Error, DialogButtons::Abort);
+      return;
+    case VerdictDialog::Information:
+      showMessage(verdict.message, DialogKind::Information, DialogButtons::Ok);
+      return;
+  }
 }

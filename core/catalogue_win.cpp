@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "installer/catalogue.h"
+#include "core/catalogue.h"
 
 std::string catalogueText(Text id) {
   // Catalogue texts are short; the longest is well under 512 characters.

@@ -1,4 +1,4 @@
-#include "installer/catalogue.h"
+#include "core/catalogue.h"
 
 std::string catalogueText(Text id) {
   const char* text = builtinCatalogueText(static_cast<std::uint16_t>(id));
