@@ -4,7 +4,7 @@
 
 #include "flash/swf_file.h"
 #include "flash/swf_format.h"
-#include "system/logFile.h"
+#include "core/log_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "package/compressor.h"
 
-#include "system/logFile.h"
+#include "core/log_file.h"
 
 namespace {
 

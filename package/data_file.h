@@ -4,13 +4,17 @@
 // install folder, and "saver.dat" written beside them. The installation
 // calls readSaverSettings, expandDataFile and writeSaverSettings in turn.
 //
-// The settings record lives in the installer window's state; the directory
-// (1,011 slots, 0 unused) and the open file live here. A failed expansion
-// leaves the file open and the directory filled.
+// The settings record, the directory (1,011 slots, 0 unused) and the open
+// file live here, one of each per process. A failed expansion leaves the
+// file open and the directory filled.
 #include <string>
 
 #include "core/install_error.h"
 #include "package/data_file_format.h"
+
+// The settings record: all zero until readSaverSettings or openDataFile
+// fills it; writeSaverSettings writes it out.
+SaverSettings& saverSettings();
 
 // Reads the settings record; failures are reported naming the file.
 InstallError readSaverSettings();

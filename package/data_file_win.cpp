@@ -7,14 +7,13 @@
 
 
 #include "core/catalogue.h"
-#include "installer/feedback.h"
+#include "core/feedback.h"
 #include "core/messages.h"
-#include "installer/window_state.h"
 #include "package/compressor.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
-#include "system/heap_buffer.h"
-#include "system/logFile.h"
+#include "core/heap_buffer.h"
+#include "core/log_file.h"
 #include "system/win_file.h"
 
 namespace {
@@ -49,7 +48,7 @@ bool haveDirectory() {
   return data.directory != nullptr;
 }
 
-SaverSettings& settings() { return installerWindowState().saverSettings; }
+SaverSettings& settings() { return saverSettings(); }
 
 // The entries the directory can hold, whatever the record says.
 int entryCount() {
@@ -210,6 +209,11 @@ void markMainMovieArchived(const std::string& mainName) {
   if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(path.c_str(), attributes | FILE_ATTRIBUTE_ARCHIVE);
 }
 }  // namespace
+
+SaverSettings& saverSettings() {
+  static SaverSettings record;
+  return record;
+}
 
 bool dataFileOpen() { return dataFile().open; }
 

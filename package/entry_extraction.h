@@ -25,10 +25,12 @@ InstallError extractReadMe();            // slot 5
 InstallError extractLicenseText();       // slot 4
 InstallError extractFlashInstaller();    // slot 2
 
-// The installation's entries: slots 5 (when the window's read-me flag is
-// set) or 6 up to 10, stopping at the first failure or a cancel request.
-InstallError extractInstallEntries(const std::string& packagePath);
+// The installation's entries: slots 5 (when the window's read-me flag
+// `hasReadMe` is set) or 6 up to 10, stopping at the first failure or a
+// cancel request.
+InstallError extractInstallEntries(const std::string& packagePath, bool hasReadMe);
 
-// Copies the licence text (when it was shown) and the read-me (when the
-// package has one) from the working folder into the install folder.
-InstallError copyDocuments();
+// Copies the licence text (when it was shown: the window's `showLicense`)
+// and the read-me (when the package has one: `hasReadMe`) from the working
+// folder into the install folder.
+InstallError copyDocuments(bool showLicense, bool hasReadMe);

@@ -3,15 +3,14 @@
 #include <windows.h>
 
 #include "core/catalogue.h"
-#include "installer/feedback.h"
+#include "core/feedback.h"
 #include "core/messages.h"
-#include "installer/run_flags.h"
-#include "installer/window_state.h"
+#include "core/run_flags.h"
 #include "package/compressor.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
-#include "system/heap_buffer.h"
-#include "system/logFile.h"
+#include "core/heap_buffer.h"
+#include "core/log_file.h"
 #include "system/win_file.h"
 
 namespace {
@@ -169,7 +168,7 @@ InstallError extractReadMe() { return extractStartupSlot(Slot::ReadMe); }
 InstallError extractLicenseText() { return extractStartupSlot(Slot::License); }
 InstallError extractFlashInstaller() { return extractStartupSlot(Slot::FlashInstaller); }
 
-InstallError extractInstallEntries(const std::string& packagePath) {
+InstallError extractInstallEntries(const std::string& packagePath, bool hasReadMe) {
   logFile("extractInstallEntries");
   WinFile package;
   const InstallError opened = package.openRead(packagePath);
@@ -178,19 +177,18 @@ InstallError extractInstallEntries(const std::string& packagePath) {
     return opened;
   }
   InstallError result = err::Success;
-  const int first = installerWindowState().hasReadMe ? Slot::ReadMe : Slot::Module;
+  const int first = hasReadMe ? Slot::ReadMe : Slot::Module;
   for (int slot = first; slot <= Slot::Support2 && result == err::Success && !runFlags().cancelRequested; ++slot) {
     result = extractEntry(package, slot, true);
   }
   return result;
 }
 
-InstallError copyDocuments() {
-  const InstallerWindowState& window = installerWindowState();
+InstallError copyDocuments(bool showLicense, bool hasReadMe) {
   InstallError result = err::Success;
   bool missing = false;
-  if (window.showLicense) result = copyDocument(Slot::License, missing);
-  if (window.hasReadMe) {
+  if (showLicense) result = copyDocument(Slot::License, missing);
+  if (hasReadMe) {
     const InstallError readMe = copyDocument(Slot::ReadMe, missing);
     if (missing) return readMe;
     if (readMe != err::Success) result = readMe;

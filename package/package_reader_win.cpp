@@ -7,7 +7,7 @@
 #include "package/entry_extraction.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
-#include "system/logFile.h"
+#include "core/log_file.h"
 #include "system/win_file.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "core/catalogue.h"
 #include "core/messages.h"
-#include "system/heap_buffer.h"
-#include "system/logFile.h"
+#include "core/heap_buffer.h"
+#include "core/log_file.h"
 
 namespace {
 struct Folders {

@@ -4,7 +4,7 @@
 
 #include "core/catalogue.h"
 #include "package/package_state.h"
-#include "system/logFile.h"
+#include "core/log_file.h"
 
 namespace {
 constexpr char kFixedTitle[] = "Display Properties";

@@ -4,7 +4,7 @@
 
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
-#include "system/logFile.h"
+#include "core/log_file.h"
 #include "system/saver_names.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "installer/window_state.h"
 #include "package/data_file.h"
 #include "package/entry_extraction.h"
 #include "package/package_reader.h"
@@ -46,19 +45,17 @@ class BuilderPackages : public PackageTest, public testing::WithParamInterface<B
     if (result != 0) return result;
     setSaverPaths();
     const PackageHeader& header = packageState().packageDirectory.header;
-    InstallerWindowState& window = installerWindowState();
-    window.installMode = header.installMode;
-    window.hasReadMe = header.hasReadMe != 0;
-    window.showLicense = header.showLicense != 0;
-    if (window.hasReadMe) result = extractReadMe();
+    const bool hasReadMe = header.hasReadMe != 0;
+    const bool showLicense = header.showLicense != 0;
+    if (hasReadMe) result = extractReadMe();
     if (result == 0) result = extractInstallerPicture();
-    if (result == 0 && window.showLicense) result = extractLicenseText();
+    if (result == 0 && showLicense) result = extractLicenseText();
     if (result == 0) result = checkExistingSaver(systemFolder(), packageState().saverName, false, "");
-    if (result == 0) result = extractInstallEntries(packageState().packageCopyPath);
+    if (result == 0) result = extractInstallEntries(packageState().packageCopyPath, hasReadMe);
     if (result == 0) result = readSaverSettings();
     if (result == 0) result = expandDataFile();
     if (result == 0) result = writeSaverSettings();
-    if (result == 0) result = copyDocuments();
+    if (result == 0) result = copyDocuments(showLicense, hasReadMe);
     return result;
   }
 };

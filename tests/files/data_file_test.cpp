@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/messages.h"
-#include "installer/window_state.h"
 #include "package/data_file.h"
 #include "package/entry_extraction.h"
 #include "package/package_state.h"
@@ -124,13 +123,13 @@ TEST_F(DataFileTest, WithoutTheCompressorLibrary) {
 TEST_F(DataFileTest, ASecondOpenSaysInUseAndReadsNothing) {
   useDataFile(buildDataFile({{"main.swf", bytesOf("movie")}}).bytes);
   ASSERT_EQ(openDataFile(packageState().dataFileTempPath, true), 0);
-  setEntryCount(installerWindowState().saverSettings, 0);
+  setEntryCount(saverSettings(), 0);
   EXPECT_EQ(openDataFile(packageState().dataFileTempPath, true), 0);
   ASSERT_EQ(dialogs::shown().size(), 1u);
   EXPECT_EQ(dialogs::shown()[0].text, "Velmora Error: Screen saver data file already in use.");
   EXPECT_EQ(dialogs::shown()[0].kind, ui::DialogKind::Information);
   EXPECT_EQ(dialogs::shown()[0].buttons, ui::DialogButtons::Abort);
-  EXPECT_EQ(entryCountOf(installerWindowState().saverSettings), 0);
+  EXPECT_EQ(entryCountOf(saverSettings()), 0);
   EXPECT_EQ(closeDataFile(), 0);
   EXPECT_EQ(closeDataFile(), 0);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/feedback.h"
+#include "core/feedback.h"
 #include "core/install_error.h"
 #include "tests/files/test_package.h"
 

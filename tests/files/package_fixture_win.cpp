@@ -1,7 +1,6 @@
 #include "tests/files/package_fixture.h"
 
-#include "installer/run_flags.h"
-#include "installer/window_state.h"
+#include "core/run_flags.h"
 #include "package/data_file.h"
 #include "package/package_reader.h"
 #include "package/package_state.h"
@@ -13,7 +12,7 @@ void PackageTest::SetUp() {
   dialogs::reset();
   closeDataFile();
   packageState() = PackageState{};
-  installerWindowState() = InstallerWindowState{};
+  saverSettings() = SaverSettings{};
   runFlags() = RunFlags{};
   ASSERT_EQ(prepareFolders(), 0);
   setInstallerFeedback(&feedback);

@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-#include "installer/run_flags.h"
-#include "installer/window_state.h"
+#include "core/run_flags.h"
 #include "package/entry_extraction.h"
 #include "package/package_reader.h"
 #include "package/package_state.h"
@@ -409,8 +408,7 @@ class InstallEntries : public PackageTest {
 TEST_F(InstallEntries, WithTheReadMeFlagSlotsFiveToTen) {
   const TestPackage package = withReadMe();
   ASSERT_EQ(startWith(package), 0);
-  installerWindowState().hasReadMe = true;
-  EXPECT_EQ(extractInstallEntries(packageState().packageCopyPath), 0);
+  EXPECT_EQ(extractInstallEntries(packageState().packageCopyPath, true), 0);
   EXPECT_EQ(feedback.events, stepsFor(6));
   EXPECT_EQ(scratch::readFile(tempFolder() + "readme.txt"), "Read this.");
   EXPECT_EQ(scratch::readFile(systemFolder() + "ReaderTest Saver.scr"), text(package.slots[Slot::Module]->bytes));
@@ -422,7 +420,7 @@ TEST_F(InstallEntries, WithTheReadMeFlagSlotsFiveToTen) {
 
 TEST_F(InstallEntries, WithoutTheReadMeFlagSlotFiveIsNotTouched) {
   ASSERT_EQ(startWith(withReadMe()), 0);
-  EXPECT_EQ(extractInstallEntries(packageState().packageCopyPath), 0);
+  EXPECT_EQ(extractInstallEntries(packageState().packageCopyPath, false), 0);
   EXPECT_EQ(feedback.events, stepsFor(5));
   EXPECT_FALSE(scratch::fileExists(tempFolder() + "readme.txt"));
 }
@@ -431,7 +429,7 @@ TEST_F(InstallEntries, AnEmptySlotStopsTheLoop) {
   TestPackage package = samplePackage(kSaverName);
   package.slots[Slot::SaverMovie].reset();
   ASSERT_EQ(startWith(package), 0);
-  EXPECT_EQ(extractInstallEntries(packageState().packageCopyPath), err::EmptySlot);
+  EXPECT_EQ(extractInstallEntries(packageState().packageCopyPath, false), err::EmptySlot);
   expectOneReport("Installation Error: \r\n\r\nProblem with file . ");
   EXPECT_TRUE(scratch::fileExists(systemFolder() + "ReaderTest Saver.scr"));
   EXPECT_FALSE(scratch::fileExists(tempFolder() + "ReaderTest Saver.ssd"));
@@ -444,7 +442,7 @@ TEST_F(InstallEntries, ACancelDuringSlotSevenLetsItFinish) {
   feedback.onStep = [&] {
     if (++steps == 2) runFlags().cancelRequested = true;  // while slot 7 is written
   };
-  EXPECT_EQ(extractInstallEntries(packageState().packageCopyPath), 0);
+  EXPECT_EQ(extractInstallEntries(packageState().packageCopyPath, false), 0);
   EXPECT_EQ(scratch::readFile(installFolder() + "movie.scf"), text(package.slots[Slot::SaverMovie]->bytes));
   EXPECT_FALSE(scratch::fileExists(tempFolder() + "ReaderTest Saver.ssd"));
   EXPECT_FALSE(scratch::fileExists(installFolder() + "saver1.dll"));
@@ -453,7 +451,7 @@ TEST_F(InstallEntries, ACancelDuringSlotSevenLetsItFinish) {
 TEST_F(InstallEntries, APackageThatCannotBeOpenedIsReported) {
   ASSERT_EQ(startWith(samplePackage(kSaverName)), 0);
   const std::string missing = tempFolder() + "gone.dat";
-  EXPECT_EQ(extractInstallEntries(missing), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(extractInstallEntries(missing, false), ERROR_FILE_NOT_FOUND);
   expectOneReport(fileReport(missing));
 }
 
@@ -467,35 +465,37 @@ class Documents : public PackageTest {
     package.slots[Slot::License] = TestEntry{"license.txt", EntryKind::Temp, bytesOf("Accept this.")};
     package.slots[Slot::ReadMe] = TestEntry{"readme.txt", EntryKind::Temp, bytesOf("Read this.")};
     ASSERT_EQ(startWith(package), 0);
-    installerWindowState().showLicense = true;
-    installerWindowState().hasReadMe = true;
   }
+  // The installer window's flags, as the start-up of an interactive run
+  // sets them for this package.
+  bool showLicense = true;
+  bool hasReadMe = true;
 };
 
 TEST_F(Documents, BothAreCopiedBesideTheSaver) {
   ASSERT_EQ(extractLicenseText(), 0);
   ASSERT_EQ(extractReadMe(), 0);
-  EXPECT_EQ(copyDocuments(), 0);
+  EXPECT_EQ(copyDocuments(showLicense, hasReadMe), 0);
   EXPECT_EQ(scratch::readFile(installFolder() + "license.txt"), "Accept this.");
   EXPECT_EQ(scratch::readFile(installFolder() + "readme.txt"), "Read this.");
 }
 
 TEST_F(Documents, AMissingLicenceIsFileNotFoundButTheReadMeIsStillCopied) {
   ASSERT_EQ(extractReadMe(), 0);
-  EXPECT_EQ(copyDocuments(), err::FileNotFound);
+  EXPECT_EQ(copyDocuments(showLicense, hasReadMe), err::FileNotFound);
   EXPECT_EQ(scratch::readFile(installFolder() + "readme.txt"), "Read this.");
 }
 
 TEST_F(Documents, AMissingReadMeIsFileNotFound) {
   ASSERT_EQ(extractLicenseText(), 0);
-  EXPECT_EQ(copyDocuments(), err::FileNotFound);
+  EXPECT_EQ(copyDocuments(showLicense, hasReadMe), err::FileNotFound);
   EXPECT_TRUE(scratch::fileExists(installFolder() + "license.txt"));
 }
 
 TEST_F(Documents, ClearFlagsCopyNothing) {
-  installerWindowState().showLicense = false;
-  installerWindowState().hasReadMe = false;
-  EXPECT_EQ(copyDocuments(), 0);
+  showLicense = false;
+  hasReadMe = false;
+  EXPECT_EQ(copyDocuments(showLicense, hasReadMe), 0);
   EXPECT_FALSE(scratch::fileExists(installFolder() + "license.txt"));
 }
 
@@ -503,7 +503,7 @@ TEST_F(Documents, AFailedCopyGivesTheSystemsNumber) {
   ASSERT_EQ(extractLicenseText(), 0);
   ASSERT_EQ(extractReadMe(), 0);
   scratch::removeAll(installFolder());
-  EXPECT_EQ(copyDocuments(), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(copyDocuments(showLicense, hasReadMe), ERROR_PATH_NOT_FOUND);
   EXPECT_TRUE(dialogs::shown().empty());
 }
 }  // namespace

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "core/messages.h"
-#include "installer/window_state.h"
 #include "package/data_file.h"
 #include "package/package_reader.h"
 #include "package/package_state.h"

@@ -1,4 +1,4 @@
-#include "installer/run_flags.h"
+#include "core/run_flags.h"
 
 RunFlags& runFlags() {
   static RunFlags flags;

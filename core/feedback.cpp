@@ -1,4 +1,4 @@
-#include "installer/feedback.h"
+#include "core/feedback.h"
 
 namespace {
 InstallerFeedback*& current() {
