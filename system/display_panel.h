@@ -11,9 +11,10 @@
 // not wait for the window to close.
 void closeDisplayProperties();
 
-// When the package offers the panel: starts
+// When the package offers the panel (`offeredByPackage`, the header's
+// offerDisplayPanel): starts
 //   rundll32.exe shell32.dll,Control_RunDLL desk.cpl,,1
 // under the hourglass and looks for the panel's window up to 1,000 times
 // in a row, then restores the cursor. Does nothing when the package does
 // not offer it.
-void openDisplayControlPanel();
+void openDisplayControlPanel(bool offeredByPackage);

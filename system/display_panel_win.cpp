@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "core/catalogue.h"
-#include "package/package_state.h"
 #include "core/log_file.h"
 
 namespace {
@@ -35,8 +34,8 @@ void closeDisplayProperties() {
   if (panel != nullptr) SendDlgItemMessageA(panel, kPanelCancelItem, BM_CLICK, 0, 0);
 }
 
-void openDisplayControlPanel() {
-  if (packageState().packageDirectory.header.offerDisplayPanel == 0) return;
+void openDisplayControlPanel(bool offeredByPackage) {
+  if (!offeredByPackage) return;
   logFile("openDisplayControlPanel");
   HourglassCursor hourglass;
   WinExec(kPanelCommand, SW_SHOWNORMAL);

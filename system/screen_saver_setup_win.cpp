@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
 #include "core/log_file.h"
 #include "system/saver_names.h"
@@ -101,10 +100,9 @@ std::string uninstallKeyPath(const std::string& saverName) {
   return "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + saverName;
 }
 
-InstallError setActiveScreenSaver() {
+InstallError setActiveScreenSaver(const std::string& moduleName) {
   logFile("setActiveScreenSaver");
-  const PackageEntry& module = packageState().packageDirectory.entries[Slot::Module];
-  return setActiveScreenSaverAt(systemFolder() + entryNameOf(module), "system.ini");
+  return setActiveScreenSaverAt(systemFolder() + moduleName, "system.ini");
 }
 
 InstallError setActiveScreenSaverAt(const std::string& modulePath, const char* profileFile) {

@@ -3,17 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include "package/package_format.h"
-#include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
 #include "system/screen_saver_setup.h"
 #include "tests/setup/setup_support.h"
 #include "tests/support/case_name.h"
 
 namespace {
-void setModuleName(const std::string& name) {
-  setEntryName(packageState().packageDirectory.entries[Slot::Module], name);
+// The name of package slot 6, the screen-saver module.
+std::string& slotModuleName() {
+  static std::string name;
+  return name;
 }
+void setModuleName(const std::string& name) { slotModuleName() = name; }
 
 // True for a last path component of at most 8 characters, a dot and at
 // most 3 more, without blanks.
@@ -36,7 +37,7 @@ TEST_F(ActiveScreenSaver, WritesTheModulesShortPathAndAgainTheSame) {
   ASSERT_TRUE(module.ok());
   setModuleName(moduleName);
 
-  ASSERT_EQ(setActiveScreenSaver(), 0);
+  ASSERT_EQ(setActiveScreenSaver(slotModuleName()), 0);
   const std::optional<std::string> first = activeSaverSetting();
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(*first, systemShortPath(module.path()));
@@ -47,7 +48,7 @@ TEST_F(ActiveScreenSaver, WritesTheModulesShortPathAndAgainTheSame) {
   GetPrivateProfileStringA("boot", "SCRNSAVE.EXE", "", direct, sizeof direct, (windowsFolder() + "system.ini").c_str());
   EXPECT_EQ(*first, direct);
 
-  EXPECT_EQ(setActiveScreenSaver(), 0);
+  EXPECT_EQ(setActiveScreenSaver(slotModuleName()), 0);
   EXPECT_EQ(activeSaverSetting(), first);
 }
 
@@ -64,7 +65,7 @@ TEST_P(ActiveScreenSaverWithoutModule, GivesFileNotFoundAndWritesNothing) {
   ASSERT_TRUE(WritePrivateProfileStringA("boot", "SCRNSAVE.EXE", sentinel.c_str(), "system.ini"));
   setModuleName(GetParam().moduleName);
 
-  EXPECT_EQ(setActiveScreenSaver(), err::FileNotFound);
+  EXPECT_EQ(setActiveScreenSaver(slotModuleName()), err::FileNotFound);
   EXPECT_EQ(activeSaverSetting(), sentinel);
 }
 

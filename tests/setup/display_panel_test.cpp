@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "package/package_state.h"
 #include "system/display_panel.h"
 
 namespace {
@@ -53,7 +52,6 @@ class DisplayPanel : public testing::Test {
     SetCursor(cross_);
   }
   void TearDown() override {
-    packageState().packageDirectory.header.offerDisplayPanel = 0;
     DeleteFileA(log_.c_str());
     if (turn_ != nullptr) {
       ReleaseMutex(turn_);
@@ -100,9 +98,7 @@ TEST_F(DisplayPanel, CloseClicksTheCancelButtonOfAnOpenPanel) {
 }
 
 TEST_F(DisplayPanel, OpenDoesNothingWhenThePackageDoesNotOfferIt) {
-  packageState().packageDirectory.header.offerDisplayPanel = 0;
-
-  openDisplayControlPanel();
+  openDisplayControlPanel(false);
 
   // WinExec returns only once a started panel waits for input, by when the
   // stand-in has written its log: no log means nothing was started.
@@ -111,9 +107,7 @@ TEST_F(DisplayPanel, OpenDoesNothingWhenThePackageDoesNotOfferIt) {
 }
 
 TEST_F(DisplayPanel, OpenStartsThePanelOnItsSaverPageAndRestoresTheCursor) {
-  packageState().packageDirectory.header.offerDisplayPanel = 1;
-
-  openDisplayControlPanel();
+  openDisplayControlPanel(true);
 
   EXPECT_EQ(GetCursor(), cross_);
   EXPECT_EQ(readWholeFile(log_), std::string(kPanelCommand) + "\n");
