@@ -13,9 +13,6 @@ class SwfFile final : public SwfByteSource, public SwfByteSink {
   SwfFile(const SwfFile&) = delete;
   SwfFile& operator=(const SwfFile&) = delete;
 
-  // True when `path` names an existing file (not a folder).
-  static bool exists(const std::string& path);
-
   // Opens for reading, others may read but not write. 0 or the system's
   // error number.
   InstallError openRead(const std::string& path);

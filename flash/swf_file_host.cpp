@@ -13,11 +13,6 @@ InstallError lastErrno() { return errno != 0 ? static_cast<InstallError>(errno) 
 
 SwfFile::~SwfFile() { close(); }
 
-bool SwfFile::exists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 InstallError SwfFile::openRead(const std::string& path) {
   close();
   errno = 0;

@@ -8,11 +8,6 @@ HANDLE asHandle(void* handle) { return static_cast<HANDLE>(handle); }
 
 SwfFile::~SwfFile() { close(); }
 
-bool SwfFile::exists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 InstallError SwfFile::openRead(const std::string& path) {
   close();
   HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

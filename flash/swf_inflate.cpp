@@ -7,6 +7,7 @@
 
 #include "flash/swf_file.h"
 #include "flash/swf_format.h"
+#include "core/file_names.h"
 #include "core/log_file.h"
 
 namespace {
@@ -108,7 +109,7 @@ InstallError inflateSWFStream(SwfByteSource& compressed, SwfByteSink& plain) {
 
 InstallError inflateSWFFileIntoFolder(const std::string& swfFilename, const std::string& folder) {
   logFile("inflateSWFFileToTempFile", swfFilename.c_str());
-  if (!SwfFile::exists(swfFilename)) return err::Success;
+  if (!fileExists(swfFilename)) return err::Success;
   const std::string segmentPath = folder + swf::kCompressedSegmentName;
   std::uint8_t header[swf::kHeaderSize];
   const InstallError result = copyCompressedSegment(swfFilename, segmentPath, header);

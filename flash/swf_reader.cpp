@@ -4,6 +4,7 @@
 
 #include "flash/swf_file.h"
 #include "flash/swf_format.h"
+#include "core/file_names.h"
 #include "core/log_file.h"
 
 namespace {
@@ -138,11 +139,9 @@ InstallError readCommandWindow(SwfByteSource& source, std::uint32_t fileLength,
   return err::Success;
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool matchesAt(std::string_view keyword, const std::uint8_t* block, std::size_t at) {
   for (std::size_t i = 0; i < keyword.size(); ++i) {
-    if (lowerAscii(static_cast<char>(block[at + i])) != lowerAscii(keyword[i])) return false;
+    if (asciiLower(static_cast<char>(block[at + i])) != asciiLower(keyword[i])) return false;
   }
   return true;
 }
@@ -169,7 +168,7 @@ InstallError readSWFFormatType(SwfByteSource& source, SwfMovieInfo& movie) {
 
 InstallError readSWFFileFormatType(const std::string& swfFilename, SwfMovieInfo& movie) {
   logFile("readSWFFileFormatType", swfFilename.c_str());
-  if (!SwfFile::exists(swfFilename)) return err::Success;
+  if (!fileExists(swfFilename)) return err::Success;
   SwfFile file;
   const InstallError result = file.openRead(swfFilename);
   if (result != err::Success) return result;
@@ -199,7 +198,7 @@ InstallError readSWFMovie(SwfByteSource& source, SwfMovieInfo& movie) {
 InstallError readSWFFile_FWS_Format(const std::string& path, SwfMovieInfo& movie) {
   logFile("readSWFFile_FWS_Format", path.c_str());
   resetMovieInformation(movie);
-  if (!SwfFile::exists(path)) return err::Success;
+  if (!fileExists(path)) return err::Success;
   SwfFile file;
   const InstallError result = file.openRead(path);
   if (result != err::Success) return result;
@@ -228,7 +227,7 @@ void findCommandFlag(std::string_view keyword, const std::uint8_t* block, std::s
   if (n < need) return;
   for (std::size_t p = 0; p + need <= n; ++p) {
     if (!matchesAt(keyword, block, p)) continue;
-    const char c = lowerAscii(static_cast<char>(block[p + keyword.size() + 1]));
+    const char c = asciiLower(static_cast<char>(block[p + keyword.size() + 1]));
     flag = c == 'f' ? 0 : c == 't' ? 1 : -2;
     return;
   }

@@ -5,6 +5,7 @@
 #include <random>
 #include <system_error>
 
+#include "core/file_names.h"
 #include "flash/swf_file.h"
 #include "flash/swf_format.h"
 #include "flash/swf_inflate.h"
@@ -58,7 +59,7 @@ std::string resultText(InstallError result) {
 
 InstallError readMovieForReport(const std::string& path, SwfMovieInfo& movie) {
   InstallError result = readSWFFileFormatType(path, movie);
-  if (result != err::Success || !SwfFile::exists(path)) return result;
+  if (result != err::Success || !fileExists(path)) return result;
   if (movie.swfSignature == swf::kPlainSignature) return readSWFFile_FWS_Format(path, movie);
   ScratchFolder folder;
   if (folder.path().empty()) return err::MovieIOError;
@@ -97,7 +98,7 @@ std::string movieReportJson(const SwfMovieInfo& movie, InstallError result) {
 }
 
 int runMovieCommand(const std::string& path, bool json, std::FILE* out) {
-  if (!SwfFile::exists(path)) {
+  if (!fileExists(path)) {
     std::fprintf(stderr, "saverpack movie: no such file: %s\n", path.c_str());
     return 1;
   }

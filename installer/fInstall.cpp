@@ -1,9 +1,8 @@
 #include "installer/fInstall.h"
 
-#include <cctype>
-#include <cstdlib>
 #include <cstring>
 
+#include "core/file_names.h"
 #include "installer/fPreparingInstallWnd.h"
 
 TInstallerForm* InstallerForm = nullptr;
@@ -13,7 +12,7 @@ namespace {
 bool quietSwitchGiven() {
   for (int i = 1; i < __argc; ++i) {
     const char* arg = __argv[i];
-    if (std::strlen(arg) == 2 && arg[0] == '/' && std::tolower(static_cast<unsigned char>(arg[1])) == 'q') {
+    if (std::strlen(arg) == 2 && arg[0] == '/' && asciiLower(arg[1]) == 'q') {
       return true;
     }
   }

@@ -1,5 +1,6 @@
 #include "package/compressor.h"
 
+#include "core/file_names.h"
 #include "core/log_file.h"
 
 namespace {
@@ -7,11 +8,6 @@ namespace {
 const char kLibraryName[] = "impborl.dll";
 constexpr InstallError kLibraryMissing = 5;
 constexpr InstallError kEntryPointMissing = 6;
-
-bool fileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 
 #include "core/catalogue.h"
+#include "core/file_names.h"
 #include "core/feedback.h"
 #include "core/messages.h"
 #include "package/compressor.h"
@@ -103,14 +104,6 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool isFolder(const std::string& path) {
-  if (path.empty()) return false;
-  std::string bare = path;
-  if (bare.back() == '\\') bare.pop_back();
-  const DWORD a = GetFileAttributesA(bare.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // How expanding one entry ended: its code, whether the code is an I/O
 // failure to be shown, and whether the target counts as written.
 struct EntryOutcome {
@@ -180,7 +173,7 @@ EntryOutcome writeEntry(const DataFileEntry& entry, const std::string& target) {
   const ChunkHeader chunk = decodeChunkHeader(std::span<const std::uint8_t, kChunkHeaderSize>(bytes));
   if (chunk.expandedSize == 0) return {};
   const std::string folder = folderOf(target);
-  if (!isFolder(folder)) createFolderPath(folder);
+  if (!folderExists(folder)) createFolderPath(folder);
   const std::uint32_t dataStart = static_cast<std::uint32_t>(entry.chunkOffset) + kChunkHeaderSize;
   if (chunk.compressed) return expandCompressed(chunk, dataStart, target);
   return copyPlain(chunk, dataStart, target);
@@ -195,7 +188,7 @@ InstallError copyAlias(int entryNumber, const std::string& mainName) {
   const std::string target = state.installFolder + withBackslashes(name);
   // Like a stored file, an alias in a sub-folder gets its folder first.
   const std::string folder = folderOf(target);
-  if (!isFolder(folder)) createFolderPath(folder);
+  if (!folderExists(folder)) createFolderPath(folder);
   // A name that is the main movie's own is a copy onto itself: not an error.
   if (copyFileOver(source, target) || source == target) return err::Success;
   reportFileError(err::MovieCopyFailed, source);

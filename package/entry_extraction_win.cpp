@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/catalogue.h"
+#include "core/file_names.h"
 #include "core/feedback.h"
 #include "core/messages.h"
 #include "core/run_flags.h"
@@ -117,8 +118,7 @@ InstallError copyDocument(int slot, bool& missing) {
   const PackageState& state = packageState();
   const std::string name = entryNameOf(state.packageDirectory.entries[static_cast<std::size_t>(slot)]);
   const std::string source = tempFolder() + name;
-  const DWORD attributes = GetFileAttributesA(source.c_str());
-  missing = attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  missing = !fileExists(source);
   if (missing) return err::FileNotFound;
   if (!copyFileOver(source, state.installFolder + name)) return static_cast<InstallError>(GetLastError());
   return err::Success;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/catalogue.h"
+#include "core/file_names.h"
 #include "core/messages.h"
 #include "core/heap_buffer.h"
 #include "core/log_file.h"
@@ -43,25 +44,11 @@ std::string environment(const char* name) {
   return value;
 }
 
-DWORD attributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
-
-bool fileExists(const std::string& path) {
-  const DWORD a = attributesOf(path);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-bool folderExists(const std::string& path) {
-  const DWORD a = attributesOf(withoutBackslash(path));
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 bool isScreenSaverFile(const std::string& path) {
   const std::size_t slash = path.find_last_of("\\/:");
   const std::size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return ext == ".scr";
+  return asciiLower(std::string_view(path).substr(dot)) == ".scr";
 }
 
 // One removal as removeFile does it; `busy` is the code for a file that stays.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "system/VLM_FileUtils.h"
+#include "core/file_names.h"
 #include "core/log_file.h"
 #include "system/saver_names.h"
 
@@ -28,8 +29,7 @@ class RegKey {
 // The system's 8.3 form of an existing file's path; empty when there is no
 // such file (a folder of that name does not count as the module).
 std::string shortPathOf(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {};
+  if (!fileExists(path)) return {};
   char buffer[MAX_PATH];
   const DWORD n = GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
   if (n == 0) return {};

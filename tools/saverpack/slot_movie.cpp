@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "core/file_names.h"
 #include "flash/swf_report.h"
 #include "package/package_format.h"
 #include "tools/saverpack/lib/byte_source.h"
@@ -21,9 +22,7 @@ bool looksLikeMovie(const PackageView& view) {
   if (isEmptySlot(picture)) return false;
   const std::uint8_t mode = view.directory.header.installMode;
   if (mode == InstallMode::Movie || mode == InstallMode::MovieToo) return true;
-  std::string ext = extractFileExt(entryNameOf(picture));
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return ext == ".swf";
+  return asciiLower(extractFileExt(entryNameOf(picture))) == ".swf";
 }
 
 // The reader works on files, so the expanded movie goes to a scratch file

@@ -154,10 +154,10 @@ ExtractCounts extractPackage(ByteSource& src, const std::string& file, const fs:
       continue;
     }
     // Two slots of one name (in any letter case) keep both files.
-    if (!written.insert(lowerAscii(name)).second) {
+    if (!written.insert(asciiLower(name)).second) {
       out.warning(where, "a file of this name was already extracted; written as slot" + std::to_string(slot) + "-" + name);
       name = "slot" + std::to_string(slot) + "-" + name;
-      written.insert(lowerAscii(name));
+      written.insert(asciiLower(name));
     }
     if (e.start < 0 || e.end < e.start || e.size < 0) {
       out.error(where, "not extracted: its offsets or size are invalid");

@@ -9,7 +9,7 @@ namespace {
 
 bool isDeviceName(std::string_view name) {
   // Windows opens a device for these whatever extension follows.
-  std::string base = lowerAscii(name.substr(0, name.find('.')));
+  std::string base = asciiLower(name.substr(0, name.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();
   static constexpr std::array<std::string_view, 4> fixed = {"con", "prn", "aux", "nul"};
   for (std::string_view d : fixed)
@@ -48,14 +48,7 @@ std::string relativeNameProblem(std::string_view name) {
   }
 }
 
-std::string lowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) { return lowerAscii(a) == lowerAscii(b); }
+bool equalsIgnoringCase(std::string_view a, std::string_view b) { return asciiLower(a) == asciiLower(b); }
 
 std::string printableName(std::string_view name) {
   std::string out;

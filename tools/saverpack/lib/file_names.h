@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_names.h"
+
 // Why `name` is not a plain file name for a Windows folder, or "" when it
 // is one: not empty, no path separators, none of : * ? " < > | or control
 // characters, not only dots and blanks, not a device name (CON, NUL, COM1...).
@@ -14,7 +16,7 @@ std::string fileNameProblem(std::string_view name);
 // and each part must be a plain file name.
 std::string relativeNameProblem(std::string_view name);
 
-std::string lowerAscii(std::string_view s);
+// Compared in ASCII lower case (asciiLower, core/file_names.h).
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 // A quoted name for messages: 'a.bmp', with bytes outside printable ASCII

@@ -130,7 +130,7 @@ void checkSlot(const PackageFacts& f, int slot, Diagnostics& out) {
       break;
     case Slot::Module:
       wrongPlace(TargetFolder::System, name);
-      if (!lowerAscii(name).ends_with(".scr"))
+      if (!asciiLower(name).ends_with(".scr"))
         out.warning(s.where, "the module " + quotedName(name) + " does not end with \".scr\"; Windows lists only .scr files as screen savers");
       break;
     default:
@@ -159,7 +159,7 @@ class FolderMap {
   // own rule, reported there.
   void add(TargetFolder folder, const std::string& name, std::string what, std::string where, Diagnostics& out,
            bool fromData = false) {
-    std::string key = lowerAscii(name);
+    std::string key = asciiLower(name);
     for (char& c : key)
       if (c == '/') c = '\\';
     auto& names = folders_[folder];
