@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/win_owners.h"
 #include "dcl/dcl_c.h"
 #include "core/install_error.h"
 #include "package/memory_stream.h"
@@ -77,7 +78,7 @@ class TCompressor {
   std::uint32_t inputCRC_ = 0;  // kept only while compressing, which nothing does
   std::uint32_t outputCRC_ = 0;
   bool compressing_ = false;
-  HMODULE library_ = nullptr;
+  core::UniqueLibrary library_;
   unsigned explodeResult_ = 0;
   InstallError writeError_ = err::Success;
 };

@@ -1,6 +1,7 @@
 #include "package/compressor.h"
 
 #include "core/file_names.h"
+#include "core/system_library.h"
 #include "core/log_file.h"
 
 namespace {
@@ -32,23 +33,22 @@ TCompressor::~TCompressor() { unload(); }
 // Loads the library and binds its three entry points; `loaded` is set as
 // soon as the library is in, so that a missing entry point unloads it.
 InstallError TCompressor::load(const std::string& path) {
-  library_ = LoadLibraryA(path.c_str());
-  if (library_ == nullptr) {
+  library_.reset(LoadLibraryA(path.c_str()));
+  if (!library_) {
     const DWORD error = GetLastError();
     return error != 0 ? static_cast<InstallError>(error) : err::GeneralFailure;
   }
   loaded = true;
-  implode_ = reinterpret_cast<ImplodeEntry>(reinterpret_cast<void*>(GetProcAddress(library_, "_implode")));
-  explode_ = reinterpret_cast<ExplodeEntry>(reinterpret_cast<void*>(GetProcAddress(library_, "_explode")));
-  crc32_ = reinterpret_cast<CrcEntry>(reinterpret_cast<void*>(GetProcAddress(library_, "_crc32")));
+  implode_ = core::entry<ImplodeEntry>(library_.get(), "_implode");
+  explode_ = core::entry<ExplodeEntry>(library_.get(), "_explode");
+  crc32_ = core::entry<CrcEntry>(library_.get(), "_crc32");
   if (implode_ == nullptr || explode_ == nullptr || crc32_ == nullptr) return kEntryPointMissing;
   return err::Success;
 }
 
 void TCompressor::unload() {
-  if (loaded) FreeLibrary(library_);
+  library_.reset();
   loaded = false;
-  library_ = nullptr;
   implode_ = nullptr;
   explode_ = nullptr;
   crc32_ = nullptr;

@@ -5,6 +5,7 @@
 #include "core/catalogue.h"
 #include "core/file_names.h"
 #include "core/messages.h"
+#include "core/win_owners.h"
 #include "core/heap_buffer.h"
 #include "core/log_file.h"
 
@@ -59,20 +60,6 @@ InstallError removeOnce(const std::string& path, InstallError busy) {
   if (DeleteFileA(path.c_str())) return err::Success;
   return busy;
 }
-
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE h) : handle_(h) {}
-  ~FindHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-  }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 bool isDotEntry(const char* name) {
   return (name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0');
@@ -163,8 +150,8 @@ InstallError removeFolderTree(const std::string& folder) {
   InstallError result = err::Success;
   {
     WIN32_FIND_DATAA found;
-    FindHandle find(FindFirstFileA((folder + "*.*").c_str(), &found));
-    bool more = find.get() != INVALID_HANDLE_VALUE;
+    const core::UniqueFindHandle find(FindFirstFileA((folder + "*.*").c_str(), &found));
+    bool more = static_cast<bool>(find);
     while (more && result == err::Success) {
       if (!isDotEntry(found.cFileName)) {
         const std::string path = folder + found.cFileName;

@@ -5,27 +5,10 @@
 #include "system/VLM_FileUtils.h"
 #include "core/file_names.h"
 #include "core/log_file.h"
+#include "core/win_owners.h"
 #include "system/saver_names.h"
 
 namespace {
-class RegKey {
- public:
-  RegKey() = default;
-  ~RegKey() { close(); }
-  RegKey(const RegKey&) = delete;
-  RegKey& operator=(const RegKey&) = delete;
-
-  HKEY* out() { return &key_; }
-  HKEY get() const { return key_; }
-  void close() {
-    if (key_ != nullptr) RegCloseKey(key_);
-    key_ = nullptr;
-  }
-
- private:
-  HKEY key_ = nullptr;
-};
-
 // The system's 8.3 form of an existing file's path; empty when there is no
 // such file (a folder of that name does not count as the module).
 std::string shortPathOf(const std::string& path) {
@@ -63,9 +46,9 @@ std::string uninstallCommand(const std::string& saverName) {
 InstallError writeUninstallEntryUnder(HKEY root, const std::string& saverName) {
   const std::string display = makeDisplayName(saverName);
   const std::string command = uninstallCommand(saverName);
-  RegKey key;
+  core::UniqueRegKey key;
   if (RegCreateKeyExA(root, uninstallKeyPath(saverName).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_ALL_ACCESS, nullptr, key.out(), nullptr) != ERROR_SUCCESS) {
+                      KEY_ALL_ACCESS, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
     return err::UninstallEntryNotWritten;
   }
   if (!setString(key.get(), "DisplayName", display) || !setString(key.get(), "UninstallString", command)) {
@@ -81,14 +64,14 @@ struct Removal {
 
 Removal removeUninstallEntryUnder(HKEY root, const std::string& saverName) {
   const std::string path = uninstallKeyPath(saverName);
-  RegKey key;
-  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, key.out()) != ERROR_SUCCESS) return {};
+  core::UniqueRegKey key;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS) return {};
   Removal removal{true, err::Success};
   if (RegDeleteValueA(key.get(), "DisplayName") != ERROR_SUCCESS) removal.result = err::UninstallEntryNotRemoved;
   if (removal.result == err::Success && RegDeleteValueA(key.get(), "UninstallString") != ERROR_SUCCESS) {
     removal.result = err::UninstallEntryNotRemoved;
   }
-  key.close();
+  key.reset();
   if (removal.result == err::Success && RegDeleteKeyA(root, path.c_str()) != ERROR_SUCCESS) {
     removal.result = err::UninstallEntryNotRemoved;
   }

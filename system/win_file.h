@@ -8,11 +8,11 @@
 #include <string>
 
 #include "core/install_error.h"
+#include "core/win_owners.h"
 
 class WinFile {
  public:
   WinFile() = default;
-  ~WinFile() { close(); }
   WinFile(const WinFile&) = delete;
   WinFile& operator=(const WinFile&) = delete;
 
@@ -21,7 +21,7 @@ class WinFile {
   // Creates the file, replacing one of that name, for writing.
   InstallError create(const std::string& path);
 
-  bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  bool isOpen() const { return static_cast<bool>(handle_); }
   // Offsets from the file's beginning; the files we read stay below 2 GB.
   InstallError seek(std::uint32_t offset);
   InstallError size(std::uint32_t& bytes) const;
@@ -35,7 +35,7 @@ class WinFile {
   InstallError close();
 
  private:
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  core::UniqueKernelHandle handle_;
 };
 
 // The length of an existing file (not a folder); false when there is none.

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/handles.h"
+#include "core/win_owners.h"
 
 namespace ui {
 
@@ -55,7 +55,7 @@ class TApplication {
  private:
   bool processMessage();
 
-  UniqueWindow window_;
+  core::UniqueWindow window_;
   TForm* mainForm_ = nullptr;
   MessageHook* hook_ = nullptr;
   HWND modalDialog_ = nullptr;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ui/form_desc.h"
-#include "ui/handles.h"
+#include "core/win_owners.h"
 
 namespace ui {
 
@@ -53,7 +53,7 @@ class TControl {
   Align align_;
   SystemColour colour_;
   ATOM nameAtom_ = 0;
-  UniqueWindow window_;
+  core::UniqueWindow window_;
 };
 
 // Colour values of the system colours the tables name.

@@ -2,11 +2,12 @@
 // The font a form resource names, made for the screen.
 #include <windows.h>
 
+#include "core/win_owners.h"
 #include "ui/form_desc.h"
 
 namespace ui {
 
-// The caller owns the font (UniqueFont).
-HFONT createFont(const FontDesc& desc);
+// Empty when the system cannot make it.
+core::UniqueFont createFont(const FontDesc& desc);
 
 }  // namespace ui

@@ -11,7 +11,7 @@
 
 #include "ui/control.h"
 #include "ui/form_desc.h"
-#include "ui/handles.h"
+#include "core/win_owners.h"
 
 namespace ui {
 
@@ -80,8 +80,8 @@ class TForm {
 
   FormDesc desc_;
   std::span<const ControlDesc> table_;
-  UniqueFont font_;
-  UniqueWindow window_;
+  core::UniqueFont font_;
+  core::UniqueWindow window_;
   // Destroyed before the window, whose destruction takes their windows.
   std::vector<std::unique_ptr<TControl>> controls_;
 };

@@ -64,7 +64,7 @@ TForm::~TForm() {
 
 void TForm::create(HWND owner) {
   registerFormClass(&TForm::windowProc);
-  font_.reset(createFont(desc_.font));
+  font_ = createFont(desc_.font);
   const DWORD style = formStyle(desc_);
   const DWORD exStyle = formExStyle(desc_);
   RECT outer{0, 0, desc_.bounds.width, desc_.bounds.height};

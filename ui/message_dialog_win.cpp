@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "core/win_owners.h"
 #include "ui/font.h"
-#include "ui/handles.h"
 #include "ui/message_dialog_layout.h"
 
 namespace ui {
@@ -74,7 +74,7 @@ struct DialogState {
   const std::string* text;
   DialogKind kind;
   ButtonSet set;
-  UniqueFont font;
+  core::UniqueFont font;
   bool done = false;
   DialogResult result = DialogResult::Abort;
 };
@@ -95,14 +95,12 @@ std::vector<WORD> emptyDialogTemplate() {
 }
 
 SIZE measureText(HWND dialog, HFONT font, const std::string& text) {
-  HDC dc = GetDC(dialog);
-  HGDIOBJ previous = SelectObject(dc, font);
+  const core::WindowDc dc(dialog);
+  const core::SelectedObject selected(dc.get(), font);
   // Long texts wrap at half the screen width.
   RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0};
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,
+  DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &r,
             DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-  SelectObject(dc, previous);
-  ReleaseDC(dialog, dc);
   return {r.right - r.left, r.bottom - r.top};
 }
 
@@ -116,7 +114,7 @@ HWND addChild(HWND dialog, HFONT font, const char* windowClass, const char* text
 }
 
 void buildDialog(HWND dialog, DialogState& state) {
-  state.font.reset(createFont(FontDesc{}));
+  state.font = createFont(FontDesc{});
   HFONT font = state.font.get();
   SetWindowTextA(dialog, dialogTitle(state.kind));
   const SIZE textSize = measureText(dialog, font, *state.text);
@@ -191,15 +189,15 @@ BOOL CALLBACK disableWindow(HWND window, LPARAM lParam) {
 }  // namespace
 
 DialogResult messageDlg(const std::string& text, DialogKind kind, DialogButtons buttons) {
-  DialogState state{&text, kind, buttonSet(buttons), UniqueFont()};
+  DialogState state{&text, kind, buttonSet(buttons), core::UniqueFont()};
   state.result = state.set.closeResult;
   HWND owner = GetActiveWindow();
   if (owner == nullptr) owner = application().handle();
 
   const std::vector<WORD> dialogTemplate = emptyDialogTemplate();
-  UniqueWindow dialog(CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
-                                                 reinterpret_cast<LPCDLGTEMPLATEA>(dialogTemplate.data()), owner,
-                                                 dialogProc, reinterpret_cast<LPARAM>(&state)));
+  core::UniqueWindow dialog(CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                                       reinterpret_cast<LPCDLGTEMPLATEA>(dialogTemplate.data()),
+                                                       owner, dialogProc, reinterpret_cast<LPARAM>(&state)));
   if (!dialog) return state.result;
 
   // Modal through the application's own loop, so that its message hook

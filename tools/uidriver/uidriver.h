@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/win_owners.h"
+
 namespace uidriver {
 
 struct Geometry {
@@ -74,6 +76,7 @@ std::optional<DialogInfo> answerDialog(const std::string& button, int timeoutMs 
 class Process {
  public:
   Process() = default;
+  // Ends the program when it still runs.
   ~Process();
   Process(Process&& other) noexcept;
   Process& operator=(Process&& other) noexcept;
@@ -88,7 +91,7 @@ class Process {
   std::optional<DWORD> waitForExit(int timeoutMs = kDefaultTimeoutMs);
 
  private:
-  HANDLE handle_ = nullptr;
+  core::UniqueKernelHandle handle_;
   DWORD id_ = 0;
 };
 

@@ -239,25 +239,19 @@ std::optional<DialogInfo> answerDialog(const std::string& button, int timeoutMs,
 }
 
 Process::~Process() {
-  if (handle_ == nullptr) return;
-  if (WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT) {
-    TerminateProcess(handle_, 1);
-    WaitForSingleObject(handle_, 5000);
+  if (handle_ && WaitForSingleObject(handle_.get(), 0) == WAIT_TIMEOUT) {
+    TerminateProcess(handle_.get(), 1);
+    WaitForSingleObject(handle_.get(), 5000);
   }
-  CloseHandle(handle_);
 }
 
-Process::Process(Process&& other) noexcept : handle_(other.handle_), id_(other.id_) {
-  other.handle_ = nullptr;
-  other.id_ = 0;
-}
+Process::Process(Process&& other) noexcept : handle_(std::move(other.handle_)), id_(other.id_) { other.id_ = 0; }
 
 Process& Process::operator=(Process&& other) noexcept {
   if (this != &other) {
     Process gone(std::move(*this));
-    handle_ = other.handle_;
+    handle_ = std::move(other.handle_);
     id_ = other.id_;
-    other.handle_ = nullptr;
     other.id_ = 0;
   }
   return *this;
@@ -271,18 +265,18 @@ std::optional<Process> Process::start(const std::string& commandLine) {
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
     return std::nullopt;
   }
-  CloseHandle(info.hThread);
+  const core::UniqueKernelHandle thread(info.hThread);
   Process process;
-  process.handle_ = info.hProcess;
+  process.handle_.reset(info.hProcess);
   process.id_ = info.dwProcessId;
   return process;
 }
 
 std::optional<DWORD> Process::waitForExit(int timeoutMs) {
-  if (handle_ == nullptr) return std::nullopt;
-  if (WaitForSingleObject(handle_, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) return std::nullopt;
+  if (!handle_) return std::nullopt;
+  if (WaitForSingleObject(handle_.get(), static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) return std::nullopt;
   DWORD code = 0;
-  GetExitCodeProcess(handle_, &code);
+  GetExitCodeProcess(handle_.get(), &code);
   return code;
 }
 
