@@ -1,14 +1,16 @@
 #pragma once
-// A movie file or one of its temporary copies as a byte source or sink.
-// Bodies: swf_file_win.cpp (Win32) and swf_file_host.cpp (stdio on the host).
+// A movie file or one of its temporary copies as a byte source or sink, with
+// the movie reader's codes. Bodies: swf_file_win.cpp (over WinFile, the one
+// Win32 file of system/win_file.h) and swf_file_host.cpp (stdio on the host).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "flash/swf_source.h"
 
 class SwfFile final : public SwfByteSource, public SwfByteSink {
  public:
-  SwfFile() = default;
+  SwfFile();
   ~SwfFile() override;
   SwfFile(const SwfFile&) = delete;
   SwfFile& operator=(const SwfFile&) = delete;
@@ -28,7 +30,9 @@ class SwfFile final : public SwfByteSource, public SwfByteSink {
   InstallError write(const void* data, std::size_t count) override;
 
  private:
-  void* handle_ = nullptr;
+  // The open file, of the body's own kind; none while closed.
+  struct OpenFile;
+  std::unique_ptr<OpenFile> file_;
   std::uint64_t position_ = 0;
   std::uint64_t size_ = 0;
 };

@@ -5,12 +5,15 @@
 
 #include "flash/swf_file.h"
 
-namespace {
-std::FILE* asFile(void* handle) { return static_cast<std::FILE*>(handle); }
+struct SwfFile::OpenFile {
+  std::FILE* file = nullptr;
+};
 
+namespace {
 InstallError lastErrno() { return errno != 0 ? static_cast<InstallError>(errno) : err::MovieIOError; }
 }  // namespace
 
+SwfFile::SwfFile() = default;
 SwfFile::~SwfFile() { close(); }
 
 InstallError SwfFile::openRead(const std::string& path) {
@@ -24,7 +27,7 @@ InstallError SwfFile::openRead(const std::string& path) {
     std::fclose(f);
     return code;
   }
-  handle_ = f;
+  file_ = std::make_unique<OpenFile>(OpenFile{f});
   size_ = static_cast<std::uint64_t>(info.st_size);
   position_ = 0;
   return err::Success;
@@ -35,27 +38,27 @@ InstallError SwfFile::create(const std::string& path) {
   errno = 0;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return lastErrno();
-  handle_ = f;
+  file_ = std::make_unique<OpenFile>(OpenFile{f});
   size_ = 0;
   position_ = 0;
   return err::Success;
 }
 
 InstallError SwfFile::close() {
-  const bool closed = handle_ == nullptr || std::fclose(asFile(handle_)) == 0;
-  handle_ = nullptr;
+  const bool closed = !file_ || std::fclose(file_->file) == 0;
+  file_.reset();
   return closed ? err::Success : err::DiskWriteError;
 }
 
 InstallError SwfFile::read(void* data, std::size_t count, std::size_t& got) {
-  got = std::fread(data, 1, count, asFile(handle_));
+  got = std::fread(data, 1, count, file_->file);
   position_ += got;
-  return got < count && std::ferror(asFile(handle_)) ? err::MovieIOError : err::Success;
+  return got < count && std::ferror(file_->file) ? err::MovieIOError : err::Success;
 }
 
 InstallError SwfFile::seek(std::uint64_t position) {
   if (position > size_) return err::MovieReadBeyondEnd;
-  if (::fseeko(asFile(handle_), static_cast<off_t>(position), SEEK_SET) != 0) {
+  if (::fseeko(file_->file, static_cast<off_t>(position), SEEK_SET) != 0) {
     return err::MovieIOError;
   }
   position_ = position;
@@ -63,7 +66,7 @@ InstallError SwfFile::seek(std::uint64_t position) {
 }
 
 InstallError SwfFile::write(const void* data, std::size_t count) {
-  if (std::fwrite(data, 1, count, asFile(handle_)) != count) return err::DiskWriteError;
+  if (std::fwrite(data, 1, count, file_->file) != count) return err::DiskWriteError;
   position_ += count;
   if (position_ > size_) size_ = position_;
   return err::Success;

@@ -116,10 +116,10 @@ EntryOutcome ioFailure(InstallError code, bool written = false) { return {code, 
 
 // Stored bytes must lie inside the data file before a buffer is sized by them.
 InstallError checkInside(std::uint32_t dataStart, std::int32_t count) {
-  std::uint32_t fileSize = 0;
+  std::uint64_t fileSize = 0;
   const InstallError sized = dataFile().file.size(fileSize);
   if (sized != err::Success) return sized;
-  if (dataStart > fileSize || static_cast<std::uint32_t>(count) > fileSize - dataStart) return err::ReadShort;
+  if (dataStart > fileSize || static_cast<std::uint64_t>(count) > fileSize - dataStart) return err::ReadShort;
   return err::Success;
 }
 

@@ -41,7 +41,7 @@ std::string targetPath(const EntryTarget& target) {
 // The stored bytes must lie inside the package copy: a damaged offset or
 // length must not become a huge allocation or a read past the end.
 InstallError checkStoredBytes(WinFile& packageFile, const PackageEntry& entry, std::int64_t length) {
-  std::uint32_t fileSize = 0;
+  std::uint64_t fileSize = 0;
   const InstallError sized = packageFile.size(fileSize);
   if (sized != err::Success) return sized;
   if (entry.start < 0 || entry.start + length > static_cast<std::int64_t>(fileSize)) return err::ReadShort;

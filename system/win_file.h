@@ -24,7 +24,7 @@ class WinFile {
   bool isOpen() const { return static_cast<bool>(handle_); }
   // Offsets from the file's beginning; the files we read stay below 2 GB.
   InstallError seek(std::uint32_t offset);
-  InstallError size(std::uint32_t& bytes) const;
+  InstallError size(std::uint64_t& bytes) const;
   // Exactly `count` bytes, or 100 when the file ends first.
   InstallError readExact(void* buffer, std::uint32_t count);
   // Up to `count` bytes; `got` says how many arrived (0 at the end).

@@ -25,11 +25,12 @@ InstallError WinFile::seek(std::uint32_t offset) {
   return err::Success;
 }
 
-InstallError WinFile::size(std::uint32_t& bytes) const {
+InstallError WinFile::size(std::uint64_t& bytes) const {
   SetLastError(NO_ERROR);
-  const DWORD n = GetFileSize(handle_.get(), nullptr);
-  if (n == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return lastError();
-  bytes = n;
+  DWORD high = 0;
+  const DWORD low = GetFileSize(handle_.get(), &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return lastError();
+  bytes = static_cast<std::uint64_t>(high) << 32 | low;
   return err::Success;
 }
 
