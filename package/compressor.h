@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/win_owners.h"
-#include "dcl/dcl_c.h"
 #include "core/install_error.h"
+#include "core/win_owners.h"
+#include "dcl/dcl.h"
+#include "dcl/dcl_c.h"
 #include "package/memory_stream.h"
 #include "system/win_file.h"
 
@@ -52,7 +53,7 @@ class TCompressor {
   InstallError writeError() const { return writeError_; }
 
   // One work area for every expansion: only one runs at a time.
-  static constexpr std::size_t kExplodeWorkAreaSize = 12596;
+  static constexpr std::size_t kExplodeWorkAreaSize = dcl::kExplodeWorkSize;
 
  private:
   using ImplodeEntry = unsigned int(DCL_CDECL*)(dcl_read_fn, dcl_write_fn, char*, void*, unsigned int*,

@@ -2,11 +2,11 @@
 
 #include "core/file_names.h"
 #include "core/system_library.h"
+#include "package/package_format.h"
 #include "core/log_file.h"
 
 namespace {
 
-const char kLibraryName[] = "impborl.dll";
 constexpr InstallError kLibraryMissing = 5;
 constexpr InstallError kEntryPointMissing = 6;
 
@@ -16,9 +16,9 @@ char TCompressor::explodeWorkArea[TCompressor::kExplodeWorkAreaSize];
 
 TCompressor::TCompressor(const std::string& libraryFolder) {
   InstallError failure = err::Success;
-  std::string path = kLibraryName;
+  std::string path = kCompressorLibraryName;
   if (!libraryFolder.empty()) {
-    path = libraryFolder + kLibraryName;
+    path = libraryFolder + kCompressorLibraryName;
     if (!fileExists(path)) failure = kLibraryMissing;
   }
   if (failure == err::Success) failure = load(path);

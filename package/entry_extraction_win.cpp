@@ -159,8 +159,9 @@ InstallError extractInstallerPicture() {
   PackageDirectory& dir = packageState().packageDirectory;
   PackageEntry& picture = dir.entries[Slot::Picture];
   if (isEmptySlot(picture)) return err::EmptySlot;
-  if (dir.header.installMode == InstallMode::Bitmap) setEntryName(picture, changeFileExt(entryNameOf(picture), ".BMP"));
-  if (dir.header.installMode == InstallMode::Jpeg) setEntryName(picture, changeFileExt(entryNameOf(picture), ".jpg"));
+  const std::string name = entryNameOf(picture);
+  const std::string written = pictureNameForMode(dir.header.installMode, name);
+  if (written != name) setEntryName(picture, written);
   return extractSlotFromCopy(Slot::Picture);
 }
 

@@ -145,3 +145,11 @@ EntryTarget entryTarget(std::int32_t kind, const std::string& name) {
       return {TargetFolder::None, name};
   }
 }
+
+bool isValidEntryKind(std::int32_t kind) { return entryTarget(kind, std::string()).folder != TargetFolder::None; }
+
+std::string pictureNameForMode(std::uint8_t installMode, const std::string& name) {
+  if (installMode == InstallMode::Bitmap) return changeFileExt(name, ".BMP");
+  if (installMode == InstallMode::Jpeg) return changeFileExt(name, ".jpg");
+  return name;
+}

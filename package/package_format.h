@@ -110,6 +110,9 @@ inline constexpr int Support2 = 10;
 inline constexpr const char* kCompressorStoredName = "impborl.dat";
 inline constexpr const char* kCompressorLibraryName = "impborl.dll";
 inline constexpr const char* kInstallerSlotName = "install.exe";
+// The installer's copy of itself in its working folder, which every package
+// read goes through.
+inline constexpr const char* kPackageCopyName = "temp.dat";
 
 // Decoding never fails on its own: the block is fixed-size. It reads the
 // bytes field by field; the span must hold at least kPackageDirectorySize.
@@ -144,6 +147,13 @@ struct EntryTarget {
 // Where an entry of this kind and stored name is written. The name
 // comparisons are exact and case-sensitive.
 EntryTarget entryTarget(std::int32_t kind, const std::string& name);
+
+// True for the kinds that select a folder (1 to 7 and 10).
+bool isValidEntryKind(std::int32_t kind);
+
+// The name slot 3 is written under: the presentation mode changes its
+// extension to ".BMP" (Bitmap) or ".jpg" (Jpeg); other modes keep it.
+std::string pictureNameForMode(std::uint8_t installMode, const std::string& name);
 
 // Replaces the extension (from the last '.' of the last path component) or
 // appends one when there is none. `extension` includes its dot.

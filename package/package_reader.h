@@ -6,7 +6,8 @@
 // after prepareFolders, in the order below.
 #include "core/install_error.h"
 
-// exePath from the running module; packageCopyPath = tempFolder + "temp.dat".
+// exePath from the running module; packageCopyPath = tempFolder +
+// kPackageCopyName ("temp.dat").
 void setInstallerPaths();
 
 // A fresh copy of exePath at packageCopyPath. 0, -32 when an old copy stays,

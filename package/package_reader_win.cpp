@@ -11,7 +11,6 @@
 #include "system/win_file.h"
 
 namespace {
-const char* const kPackageCopyName = "temp.dat";
 const int kCopyRemovalAttempts = 100;
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dcl/dcl.h"
 #include "dcl/dcl_c.h"
 #include "tests/dcl/test_data.h"
 
@@ -70,7 +71,7 @@ TEST_F(Impborl, ImplodeExplodeAndCrcThroughTheExports) {
   const dcltest::Bytes data = dcltest::text(100000, 4);
   for (unsigned type : {0u, 1u}) {
     for (unsigned dsize : {1024u, 2048u, 4096u}) {
-      std::vector<char> implodeWork(36312), explodeWork(12596);
+      std::vector<char> implodeWork(dcl::kImplodeWorkSize), explodeWork(dcl::kExplodeWorkSize);
       Io packed{&data, 0, {}};
       ASSERT_EQ(implode(readIo, writeIo, implodeWork.data(), &packed, &type, &dsize), 0u);
       EXPECT_LT(packed.out.size(), data.size() / 2);

@@ -2,6 +2,7 @@
 // every file of a folder, or from a manifest's [data] section.
 #include <iostream>
 
+#include "package/data_file_format.h"
 #include "tools/saverpack/command.h"
 #include "tools/saverpack/lib/data_file_builder.h"
 #include "tools/saverpack/lib/data_folder.h"
@@ -31,8 +32,9 @@ std::optional<DataPlan> planOfFolder(const DataBuildArgs& a, Diagnostics& proble
   }
   if (!a.settings.empty()) {
     std::error_code ec;
-    if (std::filesystem::file_size(a.settings, ec) != 1240) {
-      problems.error(a.settings, "--settings: the settings record must be a file of exactly 1240 bytes");
+    if (std::filesystem::file_size(a.settings, ec) != kSaverSettingsSize) {
+      problems.error(a.settings, "--settings: the settings record must be a file of exactly " +
+                                     std::to_string(kSaverSettingsSize) + " bytes");
       return std::nullopt;
     }
     plan.settings = a.settings;
@@ -66,7 +68,8 @@ const RegisterCommand reg({"data build", "Build a screen-saver data file from a 
   c.add_option("input", a->input, "A folder (every file in it), or a manifest with a [data] section")
       ->required()->check(CLI::ExistingPath);
   c.add_option("-o,--output", a->output, "The data file to write")->required();
-  c.add_option("--settings", a->settings, "A 1240-byte settings record (default: zeros) [folder]");
+  c.add_option("--settings", a->settings,
+               "A " + std::to_string(kSaverSettingsSize) + "-byte settings record (default: zeros) [folder]");
   c.add_option("--main", a->main, "The file to put first, as the main movie [folder]");
   c.add_option("--main-movie-mode", a->mainMovieMode, "The settings' main-movie mode (3: from the installer's movie) [folder]");
   c.add_option("--compression", a->compression, "auto, stored, binary or ascii [folder]")

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "dcl/dcl.h"
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -106,7 +108,7 @@ struct Stats {
 
 void benchFile(const std::string& folder, const char* name, unsigned type, int repetitions) {
   const Bytes data = readFile(folder + "\\" + name);
-  std::vector<char> implodeWork(36312), explodeWork(12596);
+  std::vector<char> implodeWork(dcl::kImplodeWorkSize), explodeWork(dcl::kExplodeWorkSize);
   Bytes stream(data.size() + data.size() / 4 + 1024), out(data.size() + 1024);
   unsigned dsize = 4096;
   Io packed{&data, 0, &stream, 0};

@@ -15,7 +15,8 @@ SaverSettings settingsFor(const DataPlan& plan) {
     std::ifstream in(*plan.settings, std::ios::binary);
     in.read(reinterpret_cast<char*>(s.bytes), kSaverSettingsSize);
     if (static_cast<std::size_t>(in.gcount()) != kSaverSettingsSize)
-      throw ToolError(plan.settings->string() + ": cannot read the 1240-byte settings record");
+      throw ToolError(plan.settings->string() + ": cannot read the " + std::to_string(kSaverSettingsSize) +
+                      "-byte settings record");
   }
   setEntryCount(s, static_cast<std::int32_t>(plan.items.size()));
   if (plan.mainMovieMode) setMainMovieMode(s, *plan.mainMovieMode);
@@ -61,7 +62,8 @@ std::uint64_t inputSizeOf(const DataPlan& plan) {
 
 void buildDataFile(const DataPlan& plan, const std::filesystem::path& output, Diagnostics& diag, Progress* progress) {
   if (plan.items.size() > static_cast<std::size_t>(kMaxDataFileEntries))
-    throw ToolError(output.string() + ": " + std::to_string(plan.items.size()) + " entries; at most 1010 fit");
+    throw ToolError(output.string() + ": " + std::to_string(plan.items.size()) + " entries; at most " +
+                    std::to_string(kMaxDataFileEntries) + " fit");
   OutputFile out(output);
   const SaverSettings settings = settingsFor(plan);
   out.write(settings.bytes);

@@ -67,7 +67,8 @@ std::optional<DataPlan> readDataSection(ManifestContext& ctx, const toml::table&
       const auto size = std::filesystem::file_size(*p, ec);
       if (size != kSaverSettingsSize)
         ctx.error(*data.get("settings"), "data.settings",
-                  p->string() + " is " + std::to_string(size) + " bytes; the settings record is exactly 1240");
+                  p->string() + " is " + std::to_string(size) + " bytes; the settings record is exactly " +
+                      std::to_string(kSaverSettingsSize));
       plan.settings = *p;
     }
   }

@@ -1,7 +1,9 @@
 #include "tools/saverpack/lib/package_rules.h"
 
+#include <algorithm>
 #include <map>
 
+#include "flash/swf_format.h"
 #include "package/data_file_format.h"
 
 #include "tools/saverpack/lib/file_names.h"
@@ -18,8 +20,11 @@ bool startsWith(const std::vector<std::uint8_t>& head, std::initializer_list<std
 
 bool isBitmap(const std::vector<std::uint8_t>& h) { return startsWith(h, {'B', 'M'}); }
 bool isJpeg(const std::vector<std::uint8_t>& h) { return startsWith(h, {0xFF, 0xD8, 0xFF}); }
+bool startsWithSignature(const std::vector<std::uint8_t>& head, const char* signature) {
+  return head.size() >= swf::kSignatureSize && std::equal(signature, signature + swf::kSignatureSize, head.begin());
+}
 bool isPlayableSwf(const std::vector<std::uint8_t>& h) {
-  return startsWith(h, {'F', 'W', 'S'}) || startsWith(h, {'C', 'W', 'S'});
+  return startsWithSignature(h, swf::kPlainSignature) || startsWithSignature(h, swf::kCompressedSignature);
 }
 
 const char* folderName(TargetFolder f) {
@@ -40,11 +45,9 @@ const char* slotRole(int slot) {
   return roles[slot];
 }
 
-bool validKind(std::int32_t kind) { return (kind >= 1 && kind <= 7) || kind == EntryKind::InstallFolderToo; }
-
 std::string effectiveName(const PackageFacts& f, int slot) {
   const SlotFacts& s = f.slots[static_cast<std::size_t>(slot)];
-  return slot == Slot::Picture ? pictureNameInTemp(f.header.installMode, s.name) : s.name;
+  return slot == Slot::Picture ? pictureNameForMode(f.header.installMode, s.name) : s.name;
 }
 
 void checkHeader(const PackageFacts& f, Diagnostics& out) {
@@ -104,7 +107,7 @@ void checkSlot(const PackageFacts& f, int slot, Diagnostics& out) {
     out.error(s.where, "the name " + quotedName(s.name) + " is not a plain file name: " + nameWhy);
     return;
   }
-  if (!validKind(s.kind)) {
+  if (!isValidEntryKind(s.kind)) {
     out.error(s.where, "kind " + std::to_string(s.kind) + " has no target folder (valid: 1 to 7, 10)");
     return;
   }
@@ -180,10 +183,10 @@ class FolderMap {
 void checkCollisions(const PackageFacts& f, Diagnostics& out) {
   FolderMap files;
   Diagnostics none;
-  files.add(TargetFolder::Temp, "temp.dat", "the installer's copy of itself", "", none);
+  files.add(TargetFolder::Temp, kPackageCopyName, "the installer's copy of itself", "", none);
   for (int slot = Slot::Compressor; slot < kSlotCount; ++slot) {
     const SlotFacts& s = f.slots[static_cast<std::size_t>(slot)];
-    if (!s.used || !validKind(s.kind) || !fileNameProblem(s.name).empty()) continue;
+    if (!s.used || !isValidEntryKind(s.kind) || !fileNameProblem(s.name).empty()) continue;
     const std::string name = effectiveName(f, slot);
     const EntryTarget t = entryTarget(s.kind, name);
     std::string what = "slot " + std::to_string(slot) + " " + quotedName(s.name);
@@ -224,12 +227,6 @@ void checkData(const PackageFacts& f, Diagnostics& out) {
 }
 
 }  // namespace
-
-std::string pictureNameInTemp(std::uint8_t installMode, const std::string& name) {
-  if (installMode == InstallMode::Bitmap) return changeFileExt(name, ".BMP");
-  if (installMode == InstallMode::Jpeg) return changeFileExt(name, ".jpg");
-  return name;
-}
 
 std::string describeContent(const std::vector<std::uint8_t>& head) {
   if (isBitmap(head)) return "a Windows bitmap";

@@ -54,10 +54,6 @@ void checkPackageRules(const PackageFacts& facts, Diagnostics& out);
 // movie to copy.
 void checkDataFileRules(const DataFacts& data, Diagnostics& out);
 
-// The name slot 3 has in the temporary folder once its mode has changed its
-// extension (".BMP" for bitmaps, ".jpg" for JPEG pictures).
-std::string pictureNameInTemp(std::uint8_t installMode, const std::string& name);
-
 // "a Windows bitmap", "a JPEG picture", "a Flash movie"... for messages
 // about what a file holds, judged by its first bytes.
 std::string describeContent(const std::vector<std::uint8_t>& head);

@@ -147,7 +147,8 @@ DataFileView checkDataFileBytes(ByteSource& src, const std::string& where, Diagn
   DataFileView view = readDataFileView(src);
   if (!view.settingsComplete) {
     out.error(where, "the data file is " + std::to_string(src.size()) +
-                         " bytes, shorter than its 1240-byte settings record");
+                         " bytes, shorter than its " + std::to_string(kSaverSettingsSize) +
+                         "-byte settings record");
     return view;
   }
   if (view.entryCount < 0)
