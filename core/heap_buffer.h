@@ -9,14 +9,23 @@
 
 class HeapBuffer {
  public:
-  explicit HeapBuffer(std::size_t size) : bytes_(static_cast<std::uint8_t*>(std::malloc(size > 0 ? size : 1))) {}
+  HeapBuffer() = default;
+  explicit HeapBuffer(std::size_t size) { allocate(size); }
   ~HeapBuffer() { std::free(bytes_); }
   HeapBuffer(const HeapBuffer&) = delete;
   HeapBuffer& operator=(const HeapBuffer&) = delete;
+
+  // Replaces what is held by `size` fresh bytes; false when the memory is
+  // not there.
+  bool allocate(std::size_t size) {
+    std::free(bytes_);
+    bytes_ = static_cast<std::uint8_t*>(std::malloc(size > 0 ? size : 1));
+    return bytes_ != nullptr;
+  }
 
   explicit operator bool() const { return bytes_ != nullptr; }
   std::uint8_t* get() const { return bytes_; }
 
  private:
-  std::uint8_t* bytes_;
+  std::uint8_t* bytes_ = nullptr;
 };

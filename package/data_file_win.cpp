@@ -12,8 +12,8 @@
 #include "core/messages.h"
 #include "package/compressor.h"
 #include "package/package_state.h"
+#include "package/stored_bytes.h"
 #include "system/VLM_FileUtils.h"
-#include "core/heap_buffer.h"
 #include "core/log_file.h"
 #include "system/win_file.h"
 
@@ -114,52 +114,41 @@ struct EntryOutcome {
 
 EntryOutcome ioFailure(InstallError code, bool written = false) { return {code, true, written}; }
 
-// Stored bytes must lie inside the data file before a buffer is sized by them.
-InstallError checkInside(std::uint32_t dataStart, std::int32_t count) {
-  std::uint64_t fileSize = 0;
-  const InstallError sized = dataFile().file.size(fileSize);
-  if (sized != err::Success) return sized;
-  if (dataStart > fileSize || static_cast<std::uint64_t>(count) > fileSize - dataStart) return err::ReadShort;
-  return err::Success;
-}
-
-EntryOutcome expandCompressed(const ChunkHeader& chunk, std::uint32_t dataStart, const std::string& target) {
+// A compressed chunk: the stored bytes whole first, then the library, then
+// the expansion and the length check.
+EntryOutcome expandCompressed(const ChunkHeader& chunk, std::int64_t dataStart, const std::string& target) {
   if (chunk.storedSize <= 0) return {err::OutOfMemory};
-  const InstallError inside = checkInside(dataStart, chunk.storedSize);
+  StoredBytes stored(dataFile().file, dataStart, chunk.storedSize);
+  const InstallError inside = stored.locate();
   if (inside != err::Success) return ioFailure(inside);
-  const std::uint32_t stored = static_cast<std::uint32_t>(chunk.storedSize);
-  HeapBuffer buffer(stored);
-  if (!buffer) return {err::OutOfMemory};
-  const InstallError read = dataFile().file.readExact(buffer.get(), stored);
+  const InstallError read = stored.readWhole();
+  if (read == err::OutOfMemory) return {err::OutOfMemory};
   if (read != err::Success) return ioFailure(read);
   InstallError expanded = err::Success;
   {
     TCompressor compressor(tempFolder());
     if (!compressor.loaded) return {err::CompressorUnavailable};
-    expanded = compressor.Expand(target, buffer.get(), chunk.storedSize);
+    expanded = stored.expandTo(compressor, target);
   }
   if (expanded != err::Success) {
     reportFileError(expanded, target);
     return {expanded};
   }
-  std::int64_t length = 0;
-  if (!fileLengthOf(target, length)) return {err::FileNotFound};
-  if (length != chunk.expandedSize) return {err::SizeMismatch, false, true};
-  return {err::Success, false, true};
+  const InstallError checked = checkExpandedLength(target, chunk.expandedSize);
+  return {checked, false, checked != err::FileNotFound};
 }
 
-EntryOutcome copyPlain(const ChunkHeader& chunk, std::uint32_t dataStart, const std::string& target) {
+// A plain chunk: the target is created first and counts as written from
+// then on; the bytes are streamed into it.
+EntryOutcome copyPlain(const ChunkHeader& chunk, std::int64_t dataStart, const std::string& target) {
   WinFile out;
   const InstallError created = out.create(target);
   if (created != err::Success) return ioFailure(created);
   if (chunk.expandedSize <= 0) return {err::OutOfMemory, false, true};
-  const InstallError inside = checkInside(dataStart, chunk.expandedSize);
-  if (inside != err::Success) return ioFailure(inside, true);
-  const std::uint32_t size = static_cast<std::uint32_t>(chunk.expandedSize);
-  HeapBuffer buffer(size);
-  if (!buffer) return {err::OutOfMemory, false, true};
-  InstallError result = dataFile().file.readExact(buffer.get(), size);
-  if (result == err::Success) result = out.writeAll(buffer.get(), size);
+  StoredBytes stored(dataFile().file, dataStart, chunk.expandedSize);
+  InstallError result = stored.locate();
+  if (result == err::Success) result = stored.copyTo(out);
+  if (result == err::OutOfMemory) return {err::OutOfMemory, false, true};
   if (result == err::Success) result = out.close();
   return result == err::Success ? EntryOutcome{err::Success, false, true} : ioFailure(result, true);
 }
@@ -174,7 +163,8 @@ EntryOutcome writeEntry(const DataFileEntry& entry, const std::string& target) {
   if (chunk.expandedSize == 0) return {};
   const std::string folder = folderOf(target);
   if (!folderExists(folder)) createFolderPath(folder);
-  const std::uint32_t dataStart = static_cast<std::uint32_t>(entry.chunkOffset) + kChunkHeaderSize;
+  const std::uint32_t chunkAt = static_cast<std::uint32_t>(entry.chunkOffset);
+  const std::int64_t dataStart = std::int64_t{chunkAt} + static_cast<std::int64_t>(kChunkHeaderSize);
   if (chunk.compressed) return expandCompressed(chunk, dataStart, target);
   return copyPlain(chunk, dataStart, target);
 }

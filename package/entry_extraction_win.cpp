@@ -9,14 +9,13 @@
 #include "core/run_flags.h"
 #include "package/compressor.h"
 #include "package/package_state.h"
+#include "package/stored_bytes.h"
 #include "system/VLM_FileUtils.h"
-#include "core/heap_buffer.h"
 #include "core/log_file.h"
 #include "system/win_file.h"
 
 namespace {
 const int kEntryRemovalAttempts = 1000;
-const std::uint32_t kCopyBlockSize = 64 * 1024;
 
 // How one attempt at writing an entry ended.
 struct Outcome {
@@ -38,55 +37,38 @@ std::string targetPath(const EntryTarget& target) {
   return std::string();
 }
 
-// The stored bytes must lie inside the package copy: a damaged offset or
-// length must not become a huge allocation or a read past the end.
-InstallError checkStoredBytes(WinFile& packageFile, const PackageEntry& entry, std::int64_t length) {
-  std::uint64_t fileSize = 0;
-  const InstallError sized = packageFile.size(fileSize);
-  if (sized != err::Success) return sized;
-  if (entry.start < 0 || entry.start + length > static_cast<std::int64_t>(fileSize)) return err::ReadShort;
-  return packageFile.seek(static_cast<std::uint32_t>(entry.start));
-}
-
-Outcome expandEntry(WinFile& packageFile, const PackageEntry& entry, std::uint32_t length,
-                    const std::string& target) {
+// A compressed entry: the library first (-35 comes before any read), then
+// the stored bytes whole, expanded into the target, whose length is checked.
+Outcome expandEntry(StoredBytes& stored, const PackageEntry& entry, const std::string& target) {
   TCompressor compressor(tempFolder());
   if (!compressor.loaded) return {err::CompressorUnavailable};
-  HeapBuffer stored(length);
-  if (!stored) return {err::OutOfMemory};
-  if (packageFile.readExact(stored.get(), length) != err::Success) return {err::ReadShort};
-  const InstallError expanded = compressor.Expand(target, stored.get(), static_cast<std::int32_t>(length));
+  const InstallError inside = stored.locate();
+  if (inside != err::Success) return {inside};
+  const InstallError read = stored.readWhole();
+  if (read != err::Success) return {read == err::OutOfMemory ? err::OutOfMemory : err::ReadShort};
+  const InstallError expanded = stored.expandTo(compressor, target);
   if (expanded != err::Success) return {expanded, expanded > 0};  // > 0: the target could not be created
-  std::int64_t written = 0;
-  if (!fileLengthOf(target, written)) return {err::FileNotFound};
-  if (written != entry.size) return {err::SizeMismatch};
-  return {};
+  return {checkExpandedLength(target, entry.size)};
 }
 
-Outcome copyEntry(WinFile& packageFile, std::uint32_t length, const std::string& target) {
+// A plain entry, streamed into the target; a copy that ends early is -30.
+Outcome copyEntry(StoredBytes& stored, const std::string& target) {
+  const InstallError inside = stored.locate();
+  if (inside != err::Success) return {inside};
   WinFile out;
   const InstallError created = out.create(target);
   if (created != err::Success) return {created, true};
-  HeapBuffer block(kCopyBlockSize);
-  if (!block) return {err::OutOfMemory};
-  while (length > 0) {
-    const std::uint32_t want = length < kCopyBlockSize ? length : kCopyBlockSize;
-    std::uint32_t got = 0;
-    if (packageFile.readSome(block.get(), want, got) != err::Success || got == 0) return {err::ReadShort};
-    if (out.writeAll(block.get(), got) != err::Success) return {err::ReadShort};
-    length -= got;
-  }
+  const InstallError copied = stored.copyTo(out);
+  if (copied != err::Success) return {copied == err::OutOfMemory ? err::OutOfMemory : err::ReadShort};
   return {out.close()};
 }
 
 Outcome writeEntry(WinFile& packageFile, const PackageEntry& entry, const std::string& target) {
   const std::int64_t length = storedLength(entry);
   if (length <= 0) return {err::OutOfMemory};
-  const InstallError inside = checkStoredBytes(packageFile, entry, length);
-  if (inside != err::Success) return {inside};
-  const std::uint32_t bytes = static_cast<std::uint32_t>(length);
-  if (entry.compressed) return expandEntry(packageFile, entry, bytes, target);
-  return copyEntry(packageFile, bytes, target);
+  StoredBytes stored(packageFile, entry.start, length);
+  if (entry.compressed) return expandEntry(stored, entry, target);
+  return copyEntry(stored, target);
 }
 
 // Removes what an earlier run or installation left at the target. The

@@ -294,6 +294,24 @@ TEST_F(ExtractTest, WithoutTheCompressorLibrary) {
   EXPECT_EQ(extractEntry(file, Slot::Support1, false), 0);  // plain entries need no library
 }
 
+TEST_F(ExtractTest, WithoutTheLibraryACompressedEntryIsUnavailableBeforeItsBytesAreLookedAt) {
+  TestPackage package = samplePackage(kSaverName);
+  PackageDirectory dir;
+  Bytes bytes = package.build(&dir);
+  dir.entries[Slot::SaverMovie].end = 0x7FFFFFF0;  // far beyond the file
+  writeDirectory(bytes, dir);
+  writeInstaller(bytes);
+  ASSERT_EQ(copyInstallerToTemp(), 0);
+  ASSERT_EQ(readPackageDirectory(), 0);
+  setSaverPaths();
+  ASSERT_EQ(createSaverFolder(systemFolder(), kSaverName), 0);
+  scratch::removeAll(tempFolder() + "impborl.dll");
+  WinFile file;
+  ASSERT_EQ(file.openRead(packageState().packageCopyPath), 0);
+  EXPECT_EQ(extractEntry(file, Slot::SaverMovie, false), err::CompressorUnavailable);
+  EXPECT_FALSE(scratch::fileExists(installFolder() + "movie.scf"));
+}
+
 TEST_F(ExtractTest, ABusyScreenSaverCannotBeReplaced) {
   const std::string module = systemFolder() + kSaverName + ".scr";
   scratch::writeFile(module, "the old module");
