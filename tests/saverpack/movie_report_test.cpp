@@ -1,12 +1,12 @@
 // What `saverpack movie` prints, through the reader itself.
-#include "flash/swf_report.h"
+#include "tools/saverpack/lib/movie_report.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "swf_test_movies.h"
+#include "tests/flash/swf_test_movies.h"
 
 using namespace swftest;
 

@@ -1,4 +1,4 @@
-#include "flash/swf_report.h"
+#include "tools/saverpack/lib/movie_report.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "core/file_names.h"
-#include "flash/swf_file.h"
 #include "flash/swf_format.h"
 #include "flash/swf_inflate.h"
 
