@@ -39,3 +39,15 @@ function(saver_add_gtest name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "SAVER_WINVER=${T_WINVER}")
   endif()
 endfunction()
+
+# saver_copy_beside(TARGET OTHER...): the files the other targets build (a
+# helper program, impborl.dll) are copied into TARGET's folder whenever it is
+# built, where the test looks for them.
+function(saver_copy_beside target)
+  foreach(other ${ARGN})
+    add_dependencies(${target} ${other})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${other}> $<TARGET_FILE_DIR:${target}>
+      VERBATIM)
+  endforeach()
+endfunction()

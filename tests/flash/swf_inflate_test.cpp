@@ -5,7 +5,7 @@
 
 #include "flash/swf_format.h"
 #include "flash/swf_reader.h"
-#include "swf_test_movies.h"
+#include "tests/flash/swf_test_movies.h"
 
 using namespace swftest;
 

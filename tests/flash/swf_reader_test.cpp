@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "swf_test_movies.h"
+#include "tests/flash/swf_test_movies.h"
 
 using namespace swftest;
 

@@ -6,7 +6,7 @@
 #include "flash/swf_format.h"
 #include "flash/swf_inflate.h"
 #include "flash/swf_reader.h"
-#include "swf_test_movies.h"
+#include "tests/flash/swf_test_movies.h"
 #include "system/VLM_FileUtils.h"
 
 using namespace swftest;

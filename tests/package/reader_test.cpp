@@ -9,10 +9,10 @@
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
 #include "system/win_file.h"
-#include "tests/files/dialog_recorder.h"
-#include "tests/files/held_file.h"
-#include "tests/files/package_fixture.h"
-#include "tests/files/scratch.h"
+#include "tests/support/dialog_recorder.h"
+#include "tests/support/held_file.h"
+#include "tests/package/package_fixture.h"
+#include "tests/support/scratch.h"
 #include "tests/support/case_name.h"
 
 namespace {

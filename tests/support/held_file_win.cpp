@@ -1,4 +1,4 @@
-#include "tests/files/held_file.h"
+#include "tests/support/held_file.h"
 
 #include <cstdio>
 

@@ -11,7 +11,7 @@
 #include "package/package_reader.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
-#include "tests/files/scratch.h"
+#include "tests/support/scratch.h"
 #include "tools/uidriver/uidriver.h"
 #include "ui/application.h"
 #include "ui/message_dialog.h"

@@ -10,16 +10,16 @@
 #include "package/package_reader.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
-#include "tests/files/dialog_recorder.h"
-#include "tests/files/package_fixture.h"
-#include "tests/files/scratch.h"
+#include "tests/support/dialog_recorder.h"
+#include "tests/package/package_fixture.h"
+#include "tests/support/scratch.h"
 #include "tests/support/case_name.h"
 #include "tools/uidriver/uidriver.h"
 
 namespace {
 struct BuilderCase {
   const char* name;
-  const char* manifest;  // in tests/files/packages/
+  const char* manifest;  // in tests/package/packages/
   const char* saverName;
   const char* pictureWritten;
 };
@@ -63,7 +63,7 @@ class BuilderPackages : public PackageTest, public testing::WithParamInterface<B
 TEST_P(BuilderPackages, InstallAsTheBuilderExtracts) {
   const BuilderCase& c = GetParam();
   const std::string tool = uidriver::windowsPath(SAVERPACK_EXE);
-  const std::string manifest = uidriver::windowsPath(SAVER_SOURCE_DIR "/tests/files/packages/") + c.manifest;
+  const std::string manifest = uidriver::windowsPath(SAVER_SOURCE_DIR "/tests/package/packages/") + c.manifest;
   const std::string installer = scratch::tempBase() + "built.exe";
   const std::string expected = scratch::tempBase() + "expected\\";
   scratch::removeAll(expected);

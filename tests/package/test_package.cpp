@@ -1,4 +1,4 @@
-#include "tests/files/test_package.h"
+#include "tests/package/test_package.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "tests/files/dialog_recorder.h"
+#include "tests/support/dialog_recorder.h"
 
 #include <deque>
 

@@ -5,7 +5,7 @@
 
 #include "system/VLM_FileUtils.h"
 #include "system/screen_saver_setup.h"
-#include "tests/setup/setup_support.h"
+#include "tests/system/setup_support.h"
 #include "tests/support/case_name.h"
 
 namespace {

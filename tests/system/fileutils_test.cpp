@@ -6,9 +6,9 @@
 #include <string>
 
 #include "system/VLM_FileUtils.h"
-#include "tests/files/dialog_recorder.h"
-#include "tests/files/held_file.h"
-#include "tests/files/scratch.h"
+#include "tests/support/dialog_recorder.h"
+#include "tests/support/held_file.h"
+#include "tests/support/scratch.h"
 #include "tests/support/case_name.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "package/entry_extraction.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
-#include "tests/files/dialog_recorder.h"
-#include "tests/files/package_fixture.h"
-#include "tests/files/scratch.h"
+#include "tests/support/dialog_recorder.h"
+#include "tests/package/package_fixture.h"
+#include "tests/support/scratch.h"
 #include "tests/support/case_name.h"
 
 namespace {

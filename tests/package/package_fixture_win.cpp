@@ -1,12 +1,12 @@
-#include "tests/files/package_fixture.h"
+#include "tests/package/package_fixture.h"
 
 #include "core/run_flags.h"
 #include "package/data_file.h"
 #include "package/package_reader.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
-#include "tests/files/dialog_recorder.h"
-#include "tests/files/scratch.h"
+#include "tests/support/dialog_recorder.h"
+#include "tests/support/scratch.h"
 
 void PackageTest::SetUp() {
   dialogs::reset();

@@ -11,7 +11,7 @@
 
 #include "core/feedback.h"
 #include "core/install_error.h"
-#include "tests/files/test_package.h"
+#include "tests/package/test_package.h"
 
 // Records the status texts and progress steps the steps send.
 class RecordingFeedback : public InstallerFeedback {

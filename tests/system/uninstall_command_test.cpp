@@ -6,7 +6,7 @@
 
 #include "system/VLM_FileUtils.h"
 #include "system/screen_saver_setup.h"
-#include "tests/setup/setup_support.h"
+#include "tests/system/setup_support.h"
 
 namespace {
 constexpr bool kWindows9x = SAVER_EXPECT_WIN9X != 0;

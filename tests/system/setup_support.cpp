@@ -1,4 +1,4 @@
-#include "tests/setup/setup_support.h"
+#include "tests/system/setup_support.h"
 
 #include <aclapi.h>
 #include <shlwapi.h>
