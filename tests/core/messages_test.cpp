@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/messages.h"
@@ -144,6 +145,51 @@ TEST(SystemText, TrimsBlanksControlsAndStopsFromTheEnd) {
   EXPECT_EQ(trimSystemText("\xE9t\xE9"), "\xE9t\xE9");  // ANSI letters stay
   EXPECT_EQ(trimSystemText(" .\r\n"), "");
   EXPECT_EQ(trimSystemText(std::string(300, 'a')), std::string(256, 'a'));
+}
+
+TEST(ErrorName, NamesTheProgramsCodesOnly) {
+  EXPECT_STREQ(errorName(err::SizeMismatch), "SizeMismatch");
+  EXPECT_STREQ(errorName(err::MovieInflateError), "MovieInflateError");
+  EXPECT_EQ(errorName(err::Success), nullptr);
+  EXPECT_EQ(errorName(err::AccessDenied), nullptr);  // a system number
+  EXPECT_EQ(errorName(-2), nullptr);
+}
+
+// The dialogs the steps show, through the hook the window layer installs.
+struct ShownDialog {
+  std::string text;
+  DialogKind kind;
+  DialogButtons buttons;
+};
+std::vector<ShownDialog> shownDialogs;
+DialogResult recordAndSayYes(const std::string& text, DialogKind kind, DialogButtons buttons) {
+  shownDialogs.push_back({text, kind, buttons});
+  return DialogResult::Yes;
+}
+
+TEST(MessageDialog, WithoutADialogNothingIsShownAndTheAnswerIsClosing) {
+  setMessageDialog(nullptr);
+  EXPECT_EQ(showMessage("?", DialogKind::Error, DialogButtons::Abort), DialogResult::Abort);
+  EXPECT_EQ(showMessage("?", DialogKind::Information, DialogButtons::Ok), DialogResult::Ok);
+  EXPECT_EQ(showMessage("?", DialogKind::Confirmation, DialogButtons::OkCancel), DialogResult::Cancel);
+  EXPECT_EQ(showMessage("?", DialogKind::Confirmation, DialogButtons::YesNo), DialogResult::No);
+}
+
+TEST(MessageDialog, ReportsAndVerdictsGoThroughTheInstalledDialog) {
+  shownDialogs.clear();
+  setMessageDialog(recordAndSayYes);
+  EXPECT_EQ(showMessage("Overwrite?", DialogKind::Confirmation, DialogButtons::YesNo), DialogResult::Yes);
+  reportFileError(err::SaverBusy, "C:\\x.scr");
+  showStartupVerdict(err::PlayerRequired);
+  showStartupVerdict(err::UserAbort);  // shows nothing
+  setMessageDialog(nullptr);
+  ASSERT_EQ(shownDialogs.size(), 3u);
+  EXPECT_EQ(shownDialogs[1].text, composeFileErrorMessage(err::SaverBusy, "C:\\x.scr"));
+  EXPECT_EQ(shownDialogs[1].kind, DialogKind::Error);
+  EXPECT_EQ(shownDialogs[1].buttons, DialogButtons::Abort);
+  EXPECT_EQ(shownDialogs[2].text, composeStartupVerdict(err::PlayerRequired).message);
+  EXPECT_EQ(shownDialogs[2].kind, DialogKind::Information);
+  EXPECT_EQ(shownDialogs[2].buttons, DialogButtons::Ok);
 }
 
 TEST(Catalogue, HoldsEveryIdInRangeOnlyOnce) {
