@@ -44,8 +44,11 @@ InstallError removeFile(const std::string& path);
 InstallError removeFileRetrying(const std::string& path, int attempts);
 
 // Removes a folder (ending with a backslash) with everything in it: 0 (also
-// when it does not exist), -32 for a file that stays, -1 for an empty path or
-// a folder that cannot be removed (a subfolder that stays shows as this).
+// when it does not exist), err::FileBusy for a file that stays,
+// err::GeneralFailure for an empty path or a folder that cannot be removed
+// (a subfolder that stays shows as this). A junction or symbolic link to a
+// folder, inside the tree or as the folder itself, is removed as a link:
+// what it points to is left alone.
 InstallError removeFolderTree(const std::string& folder);
 
 // Copies over an existing target after clearing both files' attributes.

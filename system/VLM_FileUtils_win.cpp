@@ -65,6 +65,19 @@ bool isDotEntry(const char* name) {
   return (name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0');
 }
 
+// A junction or a symbolic link to a folder. What it points to lies outside
+// the tree being removed (or is the tree itself, a loop), so it is removed
+// as the link it is and never descended into.
+bool isFolderLink(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Removes the link, not what it points to: a folder link goes with
+// RemoveDirectory; a link the system keeps as a file, with DeleteFile.
+bool removeFolderLink(const std::string& path) {
+  return RemoveDirectoryA(path.c_str()) || DeleteFileA(path.c_str());
+}
+
 std::string saverModule(const std::string& folder, const std::string& saverName) {
   return folder + saverName + ".scr";
 }
@@ -147,6 +160,10 @@ InstallError removeFileRetrying(const std::string& path, int attempts) {
 
 InstallError removeFolderTree(const std::string& folder) {
   if (folder.empty()) return err::GeneralFailure;
+  const DWORD own = GetFileAttributesA(withoutBackslash(folder).c_str());
+  if (own != INVALID_FILE_ATTRIBUTES && isFolderLink(own)) {
+    return removeFolderLink(withoutBackslash(folder)) ? err::Success : err::GeneralFailure;
+  }
   InstallError result = err::Success;
   {
     WIN32_FIND_DATAA found;
@@ -155,7 +172,9 @@ InstallError removeFolderTree(const std::string& folder) {
     while (more && result == err::Success) {
       if (!isDotEntry(found.cFileName)) {
         const std::string path = folder + found.cFileName;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (isFolderLink(found.dwFileAttributes)) {
+          removeFolderLink(path);  // one that stays keeps its parent too
+        } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
           removeFolderTree(path + '\\');  // one that stays keeps its parent too
         } else {
           result = removeFile(path);

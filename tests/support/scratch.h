@@ -23,6 +23,7 @@ void makeFolder(const std::string& path);
 std::vector<std::string> listFiles(const std::string& folder);
 // Runs a program and waits for it: its exit code, or -1 when it cannot run.
 int run(const std::string& commandLine);
-// Removes a file or a folder tree whatever its attributes.
+// Removes a file or a folder tree whatever its attributes; a link to a
+// folder is removed as a link.
 void removeAll(const std::string& path);
 }  // namespace scratch

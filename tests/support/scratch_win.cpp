@@ -84,6 +84,11 @@ void removeAll(const std::string& path) {
   const std::string bare = withoutBackslash(path);
   const DWORD a = GetFileAttributesA(bare.c_str());
   if (a == INVALID_FILE_ATTRIBUTES) return;
+  if (a & FILE_ATTRIBUTE_REPARSE_POINT) {
+    // A link: removed itself, never what it points to.
+    if (!RemoveDirectoryA(bare.c_str())) DeleteFileA(bare.c_str());
+    return;
+  }
   SetFileAttributesA(bare.c_str(), FILE_ATTRIBUTE_NORMAL);
   if ((a & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     DeleteFileA(bare.c_str());

@@ -2,7 +2,10 @@
 // the prefix's own Windows and system folders, and files held busy by a
 // second process.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <winioctl.h>
 
+#include <cstring>
 #include <string>
 
 #include "system/VLM_FileUtils.h"
@@ -225,6 +228,133 @@ TEST_F(FilesTest, RemoveFolderTreeWithABusyFileInASubfolderIsGeneralFailure) {
   // The listing goes on past the subfolder that stays.
   EXPECT_FALSE(scratch::fileExists(tree + "top.txt"));
   EXPECT_FALSE(scratch::folderExists(tree + "z"));
+}
+
+// A link to a folder, as the find functions show it (a reparse point that is
+// a folder), for as long as this lives. A junction where the system makes
+// one. Wine cannot (it refuses the reparse point, and CreateSymbolicLink does
+// nothing), but it shows a Unix symbolic link to a folder as such a reparse
+// point and starts Unix programs: there the link is made, and taken away
+// again, with ln and rm. Wine cannot remove such a link itself either
+// (RemoveDirectory follows it), so a test accepts a link that stays.
+class FolderLink {
+ public:
+  FolderLink(const std::string& link, const std::string& target) : link_(link) {
+    made_ = makeJunction(target) || makeUnixLink(target);
+  }
+  ~FolderLink() {
+    if (!isThere()) return;
+    if (!unix_.empty()) {
+      scratch::run("Z:\\bin\\rm \"" + unix_ + "\"");
+      waitUntil([&] { return !isThere(); });
+    } else {
+      RemoveDirectoryA(link_.c_str());
+    }
+  }
+  FolderLink(const FolderLink&) = delete;
+  FolderLink& operator=(const FolderLink&) = delete;
+
+  bool made() const { return made_; }
+  bool isThere() const {
+    const DWORD a = GetFileAttributesA(link_.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  }
+
+ private:
+  bool makeJunction(const std::string& target) {
+    struct MountPoint {
+      DWORD tag;
+      WORD dataLength;
+      WORD reserved;
+      WORD substituteOffset;
+      WORD substituteLength;
+      WORD printOffset;
+      WORD printLength;
+      WCHAR paths[2 * MAX_PATH + 8];
+    } point{};
+    WCHAR wide[MAX_PATH];
+    if (MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, wide, MAX_PATH) <= 1) return false;
+    const std::wstring printed(wide);
+    const std::wstring substitute = L"\\??\\" + printed;
+    const WORD substituteBytes = static_cast<WORD>(substitute.size() * sizeof(WCHAR));
+    const WORD printBytes = static_cast<WORD>(printed.size() * sizeof(WCHAR));
+    point.tag = IO_REPARSE_TAG_MOUNT_POINT;
+    point.substituteLength = substituteBytes;
+    point.printOffset = static_cast<WORD>(substituteBytes + sizeof(WCHAR));
+    point.printLength = printBytes;
+    std::memcpy(point.paths, substitute.c_str(), substituteBytes + sizeof(WCHAR));
+    std::memcpy(reinterpret_cast<char*>(point.paths) + point.printOffset, printed.c_str(), printBytes + sizeof(WCHAR));
+    point.dataLength = static_cast<WORD>(4 * sizeof(WORD) + point.printOffset + printBytes + sizeof(WCHAR));
+    if (!CreateDirectoryA(link_.c_str(), nullptr)) return false;
+    HANDLE h = CreateFileA(link_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    DWORD returned = 0;
+    const bool made = h != INVALID_HANDLE_VALUE && DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, &point,
+                                                                   point.dataLength + 8u, nullptr, 0, &returned,
+                                                                   nullptr);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    if (!made) RemoveDirectoryA(link_.c_str());
+    return made;
+  }
+
+  bool makeUnixLink(const std::string& target) {
+    const std::string unixTarget = unixPathOf(target);
+    unix_ = unixPathOf(link_);
+    if (unixTarget.empty() || unix_.empty()) return false;
+    // Wine does not wait for a Unix program: the link is looked for instead.
+    scratch::run("Z:\\bin\\ln -s \"" + unixTarget + "\" \"" + unix_ + "\"");
+    return waitUntil([&] { return isThere(); });
+  }
+
+  static std::string unixPathOf(const std::string& path) {
+    using ToUnix = char*(__cdecl*)(const WCHAR*);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    WCHAR wide[MAX_PATH];
+    if (toUnix == nullptr || MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) <= 1) return "";
+    char* unix = toUnix(wide);
+    if (unix == nullptr) return "";
+    std::string result(unix);
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+  }
+
+  template <class Condition>
+  static bool waitUntil(Condition condition) {
+    for (int i = 0; i < 500; ++i) {
+      if (condition()) return true;
+      Sleep(10);
+    }
+    return condition();
+  }
+
+  std::string link_;
+  std::string unix_;
+  bool made_ = false;
+};
+
+// A link that stays keeps its parent, as a subfolder that stays does.
+InstallError resultWith(const FolderLink& link) { return link.isThere() ? err::GeneralFailure : err::Success; }
+
+TEST_F(FilesTest, RemoveFolderTreeTakesALinkAwayButNotWhatItPointsTo) {
+  const std::string outside = dir_ + "outside\\";
+  const std::string tree = dir_ + "tree\\";
+  scratch::makeFolder(outside);
+  scratch::writeFile(outside + "keep.txt", "not in the tree");
+  scratch::makeFolder(tree);
+  scratch::writeFile(tree + "own.txt", "x");
+  FolderLink inside(tree + "link", dir_ + "outside");
+  if (!inside.made()) GTEST_SKIP() << "no folder links here";
+  const InstallError result = removeFolderTree(tree);
+  EXPECT_EQ(scratch::readFile(outside + "keep.txt"), "not in the tree");
+  EXPECT_FALSE(scratch::fileExists(tree + "own.txt"));
+  EXPECT_EQ(result, resultWith(inside));
+
+  // A link handed over as the folder itself is taken the same way.
+  FolderLink alias(dir_ + "alias", dir_ + "outside");
+  ASSERT_TRUE(alias.made());
+  EXPECT_EQ(removeFolderTree(dir_ + "alias\\"), resultWith(alias));
+  EXPECT_EQ(scratch::readFile(outside + "keep.txt"), "not in the tree");
 }
 
 // --- copying and folders -----------------------------------------------------
