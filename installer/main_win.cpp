@@ -1,6 +1,8 @@
 // The program entry: the preparing window first (it becomes the main
 // window), then the installer window, whose creation runs the start-up; then
-// the message loop until a window ends the application.
+// the message loop until a window ends the application. A preparing window
+// that cannot be made ends the program at once, with its code as the exit
+// code.
 #include <windows.h>
 
 #include <string>
@@ -33,7 +35,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   TpreparingInstallWnd preparing;
   preparingInstallWnd = &preparing;
-  app.createForm(preparing);
+  const InstallError made = app.createForm(preparing);
+  if (made != err::Success) {
+    preparingInstallWnd = nullptr;
+    return made;
+  }
   preparing.setCaption(executableFileName());
   preparing.setMessage(kPreparingText);
   app.processMessages();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/install_error.h"
 #include "core/win_owners.h"
 
 namespace ui {
@@ -32,8 +33,9 @@ class TApplication {
   void setTitle(const std::string& title);
 
   // Creates the form; the first form created becomes the main form, whose
-  // closing ends the application.
-  void createForm(TForm& form);
+  // closing ends the application. 0, or the code of a form that could not
+  // be made (TForm::create), which does not become the main form.
+  InstallError createForm(TForm& form);
   TForm* mainForm() const { return mainForm_; }
 
   // One hook at a time; nullptr removes it.

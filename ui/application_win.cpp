@@ -49,11 +49,13 @@ void TApplication::setTitle(const std::string& title) {
   SetWindowTextA(window_.get(), title.c_str());
 }
 
-void TApplication::createForm(TForm& form) {
-  form.create(window_.get());
+InstallError TApplication::createForm(TForm& form) {
+  const InstallError made = form.create(window_.get());
+  if (made != err::Success) return made;
   if (mainForm_ == nullptr) mainForm_ = &form;
   // The taskbar button appears with the first form, as the owner's.
   if (window_ && !IsWindowVisible(window_.get())) ShowWindow(window_.get(), SW_SHOWNOACTIVATE);
+  return err::Success;
 }
 
 HWND TApplication::setModalDialog(HWND dialog) {

@@ -11,6 +11,7 @@
 
 #include "ui/control.h"
 #include "ui/form_desc.h"
+#include "core/install_error.h"
 #include "core/win_owners.h"
 
 namespace ui {
@@ -24,10 +25,14 @@ class TForm {
 
   // Creates the window (owned by owner) and its controls, runs formCreate,
   // then shows the window when the description says it is visible.
-  // TApplication::createForm calls it.
-  void create(HWND owner);
+  // TApplication::createForm calls it. 0, or the system's error number
+  // (err::GeneralFailure when it gives none) when the window or one of its
+  // controls could not be made: the form then holds no window, formCreate
+  // has not run, and the caller ends with the code instead of using it.
+  InstallError create(HWND owner);
 
   HWND handle() const { return window_.get(); }
+  bool hasWindow() const { return static_cast<bool>(window_); }
 
   // Outer geometry in screen pixels.
   int left() const;
@@ -74,7 +79,8 @@ class TForm {
  private:
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
-  void createControls();
+  InstallError createControls();
+  void destroyWindow();
   void alignControls(HWND container);
   [[noreturn]] static void controlMissing(std::string_view name);
 

@@ -50,11 +50,18 @@ RECT windowRectOf(HWND window) {
   GetWindowRect(window, &r);
   return r;
 }
+
+InstallError lastErrorOrFailure() {
+  const DWORD error = GetLastError();
+  return error != 0 ? static_cast<InstallError>(error) : err::GeneralFailure;
+}
 }  // namespace
 
 TForm::TForm(const FormDesc& desc, std::span<const ControlDesc> controls) : desc_(desc), table_(controls) {}
 
-TForm::~TForm() {
+TForm::~TForm() { destroyWindow(); }
+
+void TForm::destroyWindow() {
   // Messages sent while the windows go away must not reach a half-destroyed
   // form.
   if (window_) SetWindowLongPtrA(window_.get(), GWLP_USERDATA, 0);
@@ -62,7 +69,7 @@ TForm::~TForm() {
   window_.reset();
 }
 
-void TForm::create(HWND owner) {
+InstallError TForm::create(HWND owner) {
   registerFormClass(&TForm::windowProc);
   font_ = createFont(desc_.font);
   const DWORD style = formStyle(desc_);
@@ -75,15 +82,24 @@ void TForm::create(HWND owner) {
                                  outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
                                  GetModuleHandleA(nullptr), this);
   if (created == nullptr) {
+    const InstallError failure = lastErrorOrFailure();
+    // A window that got as far as WM_NCCREATE is gone again already.
     window_.release();
-    return;
+    return failure;
   }
-  createControls();
+  const InstallError controls = createControls();
+  if (controls != err::Success) {
+    destroyWindow();
+    return controls;
+  }
   formCreate();
   if (desc_.visible) show();
+  return err::Success;
 }
 
-void TForm::createControls() {
+// Every row of the table, or the code of the first control that could not
+// be made: a form without one of its controls is not made at all.
+InstallError TForm::createControls() {
   int id = kFirstControlId;
   for (const ControlDesc& row : table_) {
     HWND parent = window_.get();
@@ -92,12 +108,14 @@ void TForm::createControls() {
       if (container == nullptr || container->containerHandle() == nullptr) controlMissing(row.parent);
       parent = container->containerHandle();
     }
+    SetLastError(0);
     std::unique_ptr<TControl> control = createControl(row, parent, id++);
-    if (!control || control->handle() == nullptr) continue;
+    if (!control || control->handle() == nullptr) return lastErrorOrFailure();
     SendMessageA(control->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     controls_.push_back(std::move(control));
   }
   alignControls(window_.get());
+  return err::Success;
 }
 
 void TForm::alignControls(HWND container) {

@@ -87,6 +87,43 @@ TEST_F(FormTest, ClientAlignedLabelFollowsTheClientArea) {
   EXPECT_EQ(fill.bounds().height, 150);
 }
 
+// A table row of a kind no control class makes.
+constexpr ui::ControlDesc kUnmakeableControls[] = {
+    ui::control(ui::ControlKind::Label, "first", {0, 0, 10, 10}),
+    ui::control(static_cast<ui::ControlKind>(200), "unknown", {0, 10, 10, 10}),
+};
+
+class UnmakeableForm : public ui::TForm {
+ public:
+  UnmakeableForm() : TForm(kForm, kUnmakeableControls) {}
+  int created = 0;
+
+ protected:
+  void formCreate() override { ++created; }
+};
+
+TEST(FormCreation, AFormWhoseWindowCannotBeMadeSaysSoAndRunsNoHandler) {
+  // An owner that is gone: the system refuses the window.
+  HWND gone = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(gone, nullptr);
+  DestroyWindow(gone);
+  TestForm form;
+  EXPECT_NE(form.create(gone), 0);
+  EXPECT_FALSE(form.hasWindow());
+  EXPECT_EQ(form.handle(), nullptr);
+  EXPECT_EQ(form.created, 0);
+}
+
+TEST(FormCreation, AFormMissingAControlIsNotMadeAndNeverBecomesTheMainForm) {
+  ui::application().initialize();
+  UnmakeableForm form;
+  EXPECT_EQ(ui::application().createForm(form), err::GeneralFailure);
+  EXPECT_FALSE(form.hasWindow());
+  EXPECT_EQ(form.created, 0);
+  EXPECT_EQ(form.findControl("first"), nullptr);
+  EXPECT_NE(ui::application().mainForm(), &form);
+}
+
 TEST_F(FormTest, HookSeesMessagesBeforeDispatchAndMayDiscardThem) {
   DiscardingHook hook;
   ui::application().setMessageHook(&hook);
