@@ -73,6 +73,12 @@ InstallError readFrameRectangle(SwfByteSource& source, SwfMovieInfo& movie) {
 
 // Reads one tag record header with its long length, if any. `atEnd` is set
 // when the movie ends cleanly before a header.
+//
+// Mend: the long length is read for every tag, the background tag too, so
+// that a long-form SetBackgroundColor is read by its real length. (Reading
+// the long length only while passing over other tags, as the original
+// reader did, took a long-form background tag's length field for its
+// colour and read 63 bytes of body.)
 InstallError readTagHeader(SwfByteSource& source, bool& background, std::uint32_t& length,
                            bool& atEnd) {
   atEnd = source.remaining() == 0;
@@ -91,6 +97,11 @@ InstallError readTagHeader(SwfByteSource& source, bool& background, std::uint32_
 
 // Walks the tags up to SetBackgroundColor, passing over every other body
 // (length 0 and End tags included). `found` is false when the movie ended first.
+//
+// Mend: a movie that ends without a background tag plays with the white
+// background and both flags as they were reset, instead of failing with a
+// read past the end of the file as the original reader did; the player
+// itself needs no such tag.
 InstallError walkToBackgroundTag(SwfByteSource& source, std::uint32_t& length, bool& found) {
   for (;;) {
     bool background = false;
@@ -189,6 +200,7 @@ InstallError readSWFMovie(SwfByteSource& source, SwfMovieInfo& movie) {
   std::uint32_t length = 0;
   bool found = false;
   if (result == err::Success) result = walkToBackgroundTag(source, length, found);
+  // No background tag: the movie plays as it is (see walkToBackgroundTag).
   if (result != err::Success || !found) return result;
   result = readBackground(source, length, movie);
   if (result == err::Success) result = readCommandWindow(source, fileLength, movie);

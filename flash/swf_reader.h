@@ -40,8 +40,10 @@ InstallError readSWFFormatType(SwfByteSource& source, SwfMovieInfo& movie);
 // 1 and `swfVersion` to 0 (the frame size is left as it was). Results:
 // 0, err::MovieBadSignature, err::MovieVersionTooNew (above 8; `swfVersion`
 // holds it), err::MovieVersionTooOld (below 3), or one of the movie codes
-// -1101 to -1105. A movie that ends without a SetBackgroundColor tag keeps
-// the white background and both flags, and gives 0.
+// err::MovieReadBeyondEnd to err::MovieIOError. Two sound mends of the
+// original reader (swf_reader.cpp says more): a movie that ends without a
+// SetBackgroundColor tag keeps the white background and both flags, and
+// gives 0; a long-form background tag is read by its real length.
 InstallError readSWFFile_FWS_Format(const std::string& path, SwfMovieInfo& movie);
 // The same over a source, from its current position (the signature), without
 // the reset.
