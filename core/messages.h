@@ -26,7 +26,8 @@ StartupVerdict composeStartupVerdict(InstallError code);
 
 struct CompletionStatus {
   std::string statusLine;
-  // 5 and -38 add a file-error report after the status line is set.
+  // err::AccessDenied and err::SaverBusy add a file-error report after the
+  // status line is set.
   bool reportFollows = false;
   InstallError reportCode = 0;
   std::string reportFileText;

@@ -24,8 +24,9 @@ class TCompressor {
  public:
   // Loads folder + "impborl.dll", or the bare name "impborl.dll" through the
   // system's library search when the folder is empty (the folder ends with a
-  // backslash). Never fails outwards: a missing file (5), a loading failure
-  // (the system's error) or a missing entry point (6) goes to the trace and
+  // backslash). Never fails outwards: a missing file (ERROR_ACCESS_DENIED, 5),
+  // a loading failure (the system's error) or a missing entry point
+  // (ERROR_INVALID_HANDLE, 6) goes to the trace and
   // leaves `loaded` false with the library unloaded.
   explicit TCompressor(const std::string& libraryFolder);
   ~TCompressor();

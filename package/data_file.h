@@ -27,14 +27,16 @@ InstallError expandDataFile();
 
 // Opens the data file and reads the settings and directory. While it is
 // open already: the "already in use" box, and 0 without reading anything.
-// An entry count below 0 or above 1,010 is refused (-1002). Failures show
-// the "Problem opening" box when `showErrors` is set.
+// An entry count below 0 or above 1,010 is refused (err::DataFileCorrupt).
+// Failures show the "Problem opening" box when `showErrors` is set.
 InstallError openDataFile(const std::string& path, bool showErrors);
 
-// One stored entry (1 to entryCount) into `folder`: -12 out of range, -15
-// while closed, -1001 for a name that leaves the folder, -7, -35, -16, -13,
-// -30 for sizes beyond the file, or an I/O error (shown). A file that was
-// written is deleted again on failure.
+// One stored entry (1 to entryCount) into `folder`: err::EntryOutOfRange,
+// err::DataFileNotOpen while closed, err::UnsafeEntryName for a name that
+// leaves the folder, err::OutOfMemory, err::CompressorUnavailable,
+// err::FileNotFound, err::SizeMismatch, err::ReadShort for sizes beyond the
+// file, or an I/O error (shown). A file that was written is deleted again on
+// failure.
 InstallError expandDataFileEntry(const std::string& folder, int entryNumber);
 
 // 0 when closed already; a failure to close is shown.

@@ -12,14 +12,15 @@ class WinFile;
 // One slot (0 to 10) from the open package file. With `withStatus` the
 // status line reads "Writing screen saver files..." and the progress bar
 // steps once. An old target that cannot be removed counts as written (0),
-// except a ".scr" that stays (-38). Failures of ".dll" targets are reported,
-// those of other targets only returned (a target that cannot be created is
-// always reported); an empty slot is -531, reported with an empty file name.
+// except a ".scr" that stays (err::SaverBusy). Failures of ".dll" targets are
+// reported, those of other targets only returned (a target that cannot be
+// created is always reported); an empty slot is err::EmptySlot, reported
+// with an empty file name.
 InstallError extractEntry(WinFile& packageFile, int slot, bool withStatus);
 
 // Start-up extractors, each opening the package copy for its own slot; an
-// empty slot gives -531 without a report. The picture's name takes the
-// extension ".BMP" (mode 1) or ".jpg" (mode 8) first, in the directory too.
+// empty slot gives err::EmptySlot without a report. The picture's name takes
+// its mode's extension first (pictureNameForMode), in the directory too.
 InstallError extractInstallerPicture();  // slot 3
 InstallError extractReadMe();            // slot 5
 InstallError extractLicenseText();       // slot 4

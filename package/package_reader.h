@@ -10,15 +10,15 @@
 // kPackageCopyName ("temp.dat").
 void setInstallerPaths();
 
-// A fresh copy of exePath at packageCopyPath. 0, -32 when an old copy stays,
-// or the system's number when the copy fails; any failure is also reported
-// (as -523, naming the copy).
+// A fresh copy of exePath at packageCopyPath. 0, err::FileBusy when an old
+// copy stays, or the system's number when the copy fails; any failure is
+// also reported (as err::SelfCopyFailed, naming the copy).
 InstallError copyInstallerToTemp();
 
 // Reads the directory at packageOffset of the copy and extracts slot 1.
-// -31 (reported) when the copy is too short for it; a copy that cannot be
-// opened gives the system's number, reported naming the copy; otherwise
-// what extracting slot 1 gives (-531 for an empty slot).
+// err::HeaderReadShort (reported) when the copy is too short for it; a copy
+// that cannot be opened gives the system's number, reported naming the copy;
+// otherwise what extracting slot 1 gives (err::EmptySlot for an empty slot).
 InstallError readPackageDirectory();
 
 // saverName, installFolder and dataFileTempPath from the directory.

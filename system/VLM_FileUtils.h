@@ -35,12 +35,13 @@ std::string getSystemFolder();
 // last error number (183, "already exists", when all 1000 were taken).
 InstallError makeTempFolder(const std::string& prefix, std::string& folder);
 
-// 0 when the file is gone (or never was); -32 when it stays. A second
-// attempt follows with the attributes set to normal.
+// 0 when the file is gone (or never was); err::FileBusy when it stays. A
+// second attempt follows with the attributes set to normal.
 InstallError removeFile(const std::string& path);
 
-// Up to `attempts` removals without a pause: 0, -32, -38 for a ".scr" file
-// (any letter case) that stays, or -1 for fewer than one attempt.
+// Up to `attempts` removals without a pause: 0, err::FileBusy, err::SaverBusy
+// for a ".scr" file (any letter case) that stays, or err::GeneralFailure for
+// fewer than one attempt.
 InstallError removeFileRetrying(const std::string& path, int attempts);
 
 // Removes a folder (ending with a backslash) with everything in it: 0 (also
@@ -69,8 +70,9 @@ InstallError removeSaver(const std::string& folder, const std::string& saverName
 InstallError createSaverFolder(const std::string& folder, const std::string& saverName);
 
 // Finds an earlier copy of the saver in `targetFolder` or the Windows folder;
-// when `ask` is set, asks saverName + question (OK/Cancel) first: Cancel gives
-// -454. Removes what it can of the old copies and creates the saver's folder
-// in the target folder: 0 or the system's error number.
+// when `ask` is set, asks saverName + question (OK/Cancel, through
+// showMessage) first: Cancel gives err::UserAbort. Removes what it can of the
+// old copies and creates the saver's folder in the target folder: 0 or the
+// system's error number.
 InstallError checkExistingSaver(const std::string& targetFolder, const std::string& saverName, bool ask,
                                 const std::string& question);

@@ -1,7 +1,8 @@
 #pragma once
 // A Win32 file handle that closes itself, with reads and writes that give
 // InstallError values: 0, the system's error number, or the file layer's
-// 100 (a block read that ends early) and 101 (a block write that ends early).
+// err::ReadBeyondEnd (a block read that ends early) and err::DiskWriteError
+// (a block write that ends early).
 #include <windows.h>
 
 #include <cstdint>
@@ -25,11 +26,11 @@ class WinFile {
   // Offsets from the file's beginning; the files we read stay below 2 GB.
   InstallError seek(std::uint32_t offset);
   InstallError size(std::uint64_t& bytes) const;
-  // Exactly `count` bytes, or 100 when the file ends first.
+  // Exactly `count` bytes, or err::ReadBeyondEnd when the file ends first.
   InstallError readExact(void* buffer, std::uint32_t count);
   // Up to `count` bytes; `got` says how many arrived (0 at the end).
   InstallError readSome(void* buffer, std::uint32_t count, std::uint32_t& got);
-  // All `count` bytes, or 101 when fewer were written.
+  // All `count` bytes, or err::DiskWriteError when fewer were written.
   InstallError writeAll(const void* buffer, std::uint32_t count);
   // 0 when nothing was open.
   InstallError close();
