@@ -102,8 +102,7 @@ InstallError copyDocument(int slot, bool& missing) {
   const std::string source = tempFolder() + name;
   missing = !fileExists(source);
   if (missing) return err::FileNotFound;
-  if (!copyFileOver(source, state.installFolder + name)) return static_cast<InstallError>(GetLastError());
-  return err::Success;
+  return copyFileReplacing(source, state.installFolder + name);
 }
 }  // namespace
 

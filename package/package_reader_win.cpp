@@ -26,9 +26,7 @@ InstallError copyInstallerToTemp() {
   logFile("copyInstallerToTemp");
   const PackageState& state = packageState();
   InstallError result = removeFileRetrying(state.packageCopyPath, kCopyRemovalAttempts);
-  if (result == err::Success && !copyFileOver(state.exePath, state.packageCopyPath)) {
-    result = static_cast<InstallError>(GetLastError());
-  }
+  if (result == err::Success) result = copyFileReplacing(state.exePath, state.packageCopyPath);
   if (result != err::Success) reportFileError(err::SelfCopyFailed, state.packageCopyPath);
   return result;
 }

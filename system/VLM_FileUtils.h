@@ -52,8 +52,11 @@ InstallError removeFileRetrying(const std::string& path, int attempts);
 // what it points to is left alone.
 InstallError removeFolderTree(const std::string& folder);
 
-// Copies over an existing target after clearing both files' attributes.
-// On false the caller takes GetLastError for the reason.
+// Copies over an existing target after clearing both files' attributes: 0,
+// or the system's error number (err::GeneralFailure when it gives none).
+InstallError copyFileReplacing(const std::string& source, const std::string& target);
+
+// The same as the design names it: true when the copy was made.
 bool copyFileOver(const std::string& source, const std::string& target);
 
 // Creates a folder and every missing parent; failures are not reported.

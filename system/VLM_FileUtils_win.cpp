@@ -190,10 +190,16 @@ InstallError removeFolderTree(const std::string& folder) {
   return RemoveDirectoryA(bare.c_str()) ? err::Success : err::GeneralFailure;
 }
 
-bool copyFileOver(const std::string& source, const std::string& target) {
+InstallError copyFileReplacing(const std::string& source, const std::string& target) {
   if (fileExists(source)) SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_NORMAL);
   if (fileExists(target)) SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-  return CopyFileA(source.c_str(), target.c_str(), FALSE) != FALSE;
+  if (CopyFileA(source.c_str(), target.c_str(), FALSE)) return err::Success;
+  const InstallError failure = lastError();
+  return failure != err::Success ? failure : err::GeneralFailure;
+}
+
+bool copyFileOver(const std::string& source, const std::string& target) {
+  return copyFileReplacing(source, target) == err::Success;
 }
 
 void createFolderPath(const std::string& folder) {

@@ -378,6 +378,13 @@ TEST_F(FilesTest, CopyFileOverFromAMissingSource) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+TEST_F(FilesTest, CopyFileReplacingGivesTheSystemsNumber) {
+  scratch::writeFile(dir_ + "source.bin", "new");
+  EXPECT_EQ(copyFileReplacing(dir_ + "source.bin", dir_ + "target.bin"), 0);
+  EXPECT_EQ(scratch::readFile(dir_ + "target.bin"), "new");
+  EXPECT_EQ(copyFileReplacing(dir_ + "missing.bin", dir_ + "target.bin"), ERROR_FILE_NOT_FOUND);
+}
+
 TEST_F(FilesTest, CreateFolderPathMakesEveryMissingParent) {
   createFolderPath(dir_ + "a\\b\\c\\");
   EXPECT_TRUE(scratch::folderExists(dir_ + "a\\b\\c"));
