@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Runs every test: the host build (with sanitizers) and the win32 build under
-# Wine, on a private X server. Installs what it needs first.
+# Runs every test: the include graph between the folders, the host build
+# (with sanitizers) and the win32 build under Wine, on a private X server.
+# Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/bootstrap.sh
+# The folders' include graph: no circle, no include against the layers.
+python3 scripts/include_graph.py
 source scripts/session.sh
 saver_session_start
 
