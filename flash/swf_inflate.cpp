@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "flash/swf_file.h"
-#include "flash/swf_format.h"
 #include "core/file_names.h"
 #include "core/log_file.h"
+#include "flash/swf_file.h"
+#include "flash/swf_format.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 // 2,048-byte blocks, so memory stays the same whatever the movie's size.
 #include <string>
 
-#include "flash/swf_source.h"
 #include "core/install_error.h"
+#include "flash/swf_source.h"
 
 // The movie panel's step: creates `inflateFolder` first when it is empty
 // (makeTempFolder with the prefix "FlashPanel"; its error ends the step),

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "flash/swf_file.h"
-#include "flash/swf_format.h"
 #include "core/file_names.h"
 #include "core/log_file.h"
+#include "flash/swf_file.h"
+#include "flash/swf_format.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "flash/swf_source.h"
 #include "core/install_error.h"
+#include "flash/swf_source.h"
 
 struct SwfMovieInfo {
   std::string swfSignature;  // first three bytes of the movie file

@@ -1,9 +1,9 @@
 #include "package/compressor.h"
 
 #include "core/file_names.h"
+#include "core/log_file.h"
 #include "core/system_library.h"
 #include "package/package_format.h"
-#include "core/log_file.h"
 
 namespace {
 

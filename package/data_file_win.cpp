@@ -5,16 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
-
 #include "core/catalogue.h"
-#include "core/file_names.h"
 #include "core/feedback.h"
+#include "core/file_names.h"
+#include "core/log_file.h"
 #include "core/messages.h"
 #include "package/compressor.h"
 #include "package/package_state.h"
 #include "package/stored_bytes.h"
 #include "system/VLM_FileUtils.h"
-#include "core/log_file.h"
 #include "system/win_file.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include "core/catalogue.h"
+#include "core/log_file.h"
 #include "core/messages.h"
 #include "package/entry_extraction.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
-#include "core/log_file.h"
 #include "system/win_file.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "core/catalogue.h"
 #include "core/file_names.h"
-#include "core/messages.h"
-#include "core/win_owners.h"
 #include "core/heap_buffer.h"
 #include "core/log_file.h"
+#include "core/messages.h"
+#include "core/win_owners.h"
 
 namespace {
 struct Folders {

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "system/VLM_FileUtils.h"
 #include "core/file_names.h"
 #include "core/log_file.h"
 #include "core/win_owners.h"
+#include "system/VLM_FileUtils.h"
 #include "system/saver_names.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ui/form_desc.h"
 #include "core/win_owners.h"
+#include "ui/form_desc.h"
 
 namespace ui {
 

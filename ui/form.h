@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/control.h"
-#include "ui/form_desc.h"
 #include "core/install_error.h"
 #include "core/win_owners.h"
+#include "ui/control.h"
+#include "ui/form_desc.h"
 
 namespace ui {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ui/application.h"
 #include "core/win_owners.h"
+#include "ui/application.h"
 #include "ui/font.h"
 #include "ui/message_dialog_layout.h"
 

@@ -6,8 +6,8 @@
 #include "flash/swf_format.h"
 #include "flash/swf_inflate.h"
 #include "flash/swf_reader.h"
-#include "tests/flash/swf_test_movies.h"
 #include "system/VLM_FileUtils.h"
+#include "tests/flash/swf_test_movies.h"
 
 using namespace swftest;
 

@@ -10,10 +10,10 @@
 #include "package/package_reader.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
-#include "tests/support/dialog_recorder.h"
 #include "tests/package/package_fixture.h"
-#include "tests/support/scratch.h"
 #include "tests/support/case_name.h"
+#include "tests/support/dialog_recorder.h"
+#include "tests/support/scratch.h"
 #include "tools/uidriver/uidriver.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "package/entry_extraction.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
-#include "tests/support/dialog_recorder.h"
 #include "tests/package/package_fixture.h"
-#include "tests/support/scratch.h"
 #include "tests/support/case_name.h"
+#include "tests/support/dialog_recorder.h"
+#include "tests/support/scratch.h"
 
 namespace {
 std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }

@@ -9,11 +9,11 @@
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
 #include "system/win_file.h"
+#include "tests/package/package_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/dialog_recorder.h"
 #include "tests/support/held_file.h"
-#include "tests/package/package_fixture.h"
 #include "tests/support/scratch.h"
-#include "tests/support/case_name.h"
 
 namespace {
 std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }

@@ -1,18 +1,19 @@
 // The file and folder utilities on real files under Wine: a private TEMP,
 // the prefix's own Windows and system folders, and files held busy by a
 // second process.
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 #include <winioctl.h>
 
 #include <cstring>
 #include <string>
 
 #include "system/VLM_FileUtils.h"
+#include "tests/support/case_name.h"
 #include "tests/support/dialog_recorder.h"
 #include "tests/support/held_file.h"
 #include "tests/support/scratch.h"
-#include "tests/support/case_name.h"
 
 namespace {
 std::string env(const char* name) {

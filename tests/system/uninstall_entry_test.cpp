@@ -6,8 +6,8 @@
 
 #include "system/VLM_FileUtils.h"
 #include "system/screen_saver_setup.h"
-#include "tests/system/setup_support.h"
 #include "tests/support/case_name.h"
+#include "tests/system/setup_support.h"
 
 namespace {
 struct DisplayNameCase {

@@ -1,8 +1,8 @@
 // saverpack movie FILE [--json]: what the installer's movie reader finds in a
 // movie (signature, version, frame size, background, the two command flags
 // and the result code), so that an author sees whether it will play.
-#include "tools/saverpack/lib/movie_report.h"
 #include "tools/saverpack/command.h"
+#include "tools/saverpack/lib/movie_report.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/file_names.h"
-#include "tools/saverpack/lib/movie_report.h"
 #include "package/package_format.h"
 #include "tools/saverpack/lib/byte_source.h"
+#include "tools/saverpack/lib/movie_report.h"
 #include "tools/saverpack/lib/package_reader.h"
 
 namespace fs = std::filesystem;
