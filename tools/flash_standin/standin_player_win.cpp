@@ -706,7 +706,8 @@ HRESULT Player::InitNew() {
 
 // The movie's background over the whole window, its frame (the movie's
 // rectangle, scaled to fit as the default scale mode shows it) in a
-// contrasting line, and the stand-in's name and version in a corner.
+// contrasting line, and the stand-in's name, version and the movie's size
+// in its top left corner.
 void Player::paint(HDC dc) {
   RECT client;
   GetClientRect(window_, &client);
@@ -718,6 +719,8 @@ void Player::paint(HDC dc) {
   const int light = info.backgroundRed * 3 + info.backgroundGreen * 6 + info.backgroundBlue;
   const COLORREF ink = light > 1275 ? RGB(0, 0, 0) : RGB(255, 255, 255);
   const long width = client.right - client.left, height = client.bottom - client.top;
+  RECT text{client.left + 8, client.top + 6, client.right - 8, client.top + 26};
+  std::wstring caption = L"Stand-in player " + versionText();
   if (movie_.read && info.movieWidth > 0 && info.movieHeight > 0 && width > 0 && height > 0) {
     long w = width, h = static_cast<long>(static_cast<long long>(width) * info.movieHeight / info.movieWidth);
     if (h > height) {
@@ -725,6 +728,8 @@ void Player::paint(HDC dc) {
       w = static_cast<long>(static_cast<long long>(height) * info.movieWidth / info.movieHeight);
     }
     RECT frame{(width - w) / 2, (height - h) / 2, (width - w) / 2 + w, (height - h) / 2 + h};
+    text = RECT{frame.left + 8, frame.top + 6, frame.right - 8, frame.top + 26};
+    caption += L", movie " + number(info.movieWidth) + L" x " + number(info.movieHeight);
     HBRUSH line = CreateSolidBrush(ink);
     for (int i = 0; i < 2; ++i) {
       FrameRect(dc, &frame, line);
@@ -732,12 +737,10 @@ void Player::paint(HDC dc) {
     }
     DeleteObject(line);
   }
-  const std::wstring caption = L"Stand-in player " + versionText();
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ink);
   HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-  RECT text{client.left + 6, client.top + 4, client.right - 6, client.top + 24};
-  DrawTextW(dc, caption.c_str(), -1, &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextW(dc, caption.c_str(), -1, &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   SelectObject(dc, old);
 }
 
