@@ -1,8 +1,11 @@
-# cmake -DLIBRARY=lib.a -DNM=nm -DALLOWED=imports.txt -P check_library_imports.cmake
+# cmake -DLIBRARY=lib.a -DNM=nm -DALLOWED=imports.txt [-DMEMBERS=regex]
+#       -P check_library_imports.cmake
 # Fails when a static library that is meant for the installer calls a
 # Windows function the installer may not import (installer/imports.txt),
 # so that the library cannot break the executable's import check later.
-# Only the function's name is known here (the DLL is decided at link time).
+# MEMBERS limits the check to the archive members (object files) whose names
+# match. Only the function's name is known here (the DLL is decided at link
+# time).
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${NM}" -u "${LIBRARY}" OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
 if(failed)
@@ -22,9 +25,19 @@ endforeach()
 
 string(REPLACE "\n" ";" lines "${dump}")
 set(unlisted "")
+set(checked ON)
 foreach(line IN LISTS lines)
+  # "member.obj:" starts the symbols of one archive member.
+  if(MEMBERS AND line MATCHES "^([^ \t].*):$")
+    if(CMAKE_MATCH_1 MATCHES "${MEMBERS}")
+      set(checked ON)
+    else()
+      set(checked OFF)
+    endif()
+    continue()
+  endif()
   # __imp__Name@bytes (stdcall) or __imp__name (cdecl)
-  if(line MATCHES "__imp__([A-Za-z_][A-Za-z0-9_]*)(@[0-9]+)?[ \t]*$")
+  if(checked AND line MATCHES "__imp__([A-Za-z_][A-Za-z0-9_]*)(@[0-9]+)?[ \t]*$")
     string(TOUPPER "${CMAKE_MATCH_1}" name)
     if(NOT name IN_LIST allowed AND NOT "${CMAKE_MATCH_1}" IN_LIST unlisted)
       list(APPEND unlisted "${CMAKE_MATCH_1}")
