@@ -14,10 +14,12 @@
 
 namespace standin {
 
-// The DLL's module and its count of live objects and server locks.
+// The DLL's module and its count of live objects.
 HMODULE module();
 long& liveObjects();
-long& serverLocks();
+// The window class is the DLL's: it goes when the DLL is unloaded, so that
+// a later load does not find a class whose procedure is gone.
+void unregisterWindowClass();
 
 // The stand-in's own DISPIDs for the methods (the caller finds them by
 // name).

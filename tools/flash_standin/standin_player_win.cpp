@@ -143,6 +143,12 @@ bool registerWindowClass() {
   return RegisterClassW(&wc) != 0;
 }
 
+}  // namespace
+
+void unregisterWindowClass() { UnregisterClassW(kWindowClass, module()); }
+
+namespace {
+
 std::vector<std::pair<std::wstring, std::wstring>> scriptedCommands() {
   std::vector<std::pair<std::wstring, std::wstring>> commands;
   const std::wstring script = environment(kFSCommandVariable);

@@ -85,7 +85,6 @@ std::wstring registeredPath() {
 
 HMODULE module() { return g_module; }
 long& liveObjects() { return g_objects; }
-long& serverLocks() { return g_locks; }
 
 }  // namespace standin
 
@@ -95,6 +94,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     standin::g_module = instance;
     DisableThreadLibraryCalls(instance);
+  } else if (reason == DLL_PROCESS_DETACH) {
+    standin::unregisterWindowClass();
   }
   return TRUE;
 }
