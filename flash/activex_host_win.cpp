@@ -1,6 +1,7 @@
 #include "flash/activex_host.h"
 
 #include <cstring>
+#include <utility>
 
 #include "flash/activex_site.h"
 #include "flash/ole_api.h"
@@ -186,10 +187,12 @@ HRESULT AxControl::invoke(DISPID id, WORD flags, VARIANT* args, UINT count, bool
   std::memset(&exception, 0, sizeof exception);
   UINT badArgument = 0;
   AxValue out;
+  // A property put has no result to give.
+  VARIANT* outSlot = (flags & DISPATCH_PROPERTYPUT) != 0 ? nullptr : &out.get();
   const HRESULT hr =
-      dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &out.get(), &exception, &badArgument);
+      dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, outSlot, &exception, &badArgument);
   if (FAILED(hr)) return takeException(hr, exception);
-  if (result != nullptr) *result = static_cast<AxValue&&>(out);
+  if (result != nullptr) *result = std::move(out);
   return hr;
 }
 
@@ -266,7 +269,7 @@ HRESULT AxControl::connectEvents(const IID& events, AxEventHandler& handler) {
     cookie_ = 0;
     return result;
   }
-  connectionPoint_ = static_cast<core::ComPtr<IConnectionPoint>&&>(point);
+  connectionPoint_ = std::move(point);
   return result;
 }
 
