@@ -10,6 +10,7 @@ packages=(
   mingw-w64-i686-dev g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
   wine wine32:i386 xvfb xauth x11-utils imagemagick fonts-liberation
   binutils-mingw-w64-i686 python3 libclang-rt-14-dev fonts-wine
+  libstb-dev
 )
 
 need_i386() { ! dpkg --print-foreign-architectures | grep -qx i386; }

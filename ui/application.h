@@ -38,6 +38,14 @@ class TApplication {
   InstallError createForm(TForm& form);
   TForm* mainForm() const { return mainForm_; }
 
+  // Brings the application's active window (or its most recent form) to
+  // the front and gives it the input.
+  void bringToFront();
+  // Whether a window of this application has the input.
+  bool active() const;
+  // Minimises the application: its forms go with its taskbar button.
+  void minimize();
+
   // One hook at a time; nullptr removes it.
   void setMessageHook(MessageHook* hook) { hook_ = hook; }
 
@@ -56,6 +64,7 @@ class TApplication {
 
  private:
   bool processMessage();
+  bool isAccelerator(const MSG& msg) const;
 
   core::UniqueWindow window_;
   TForm* mainForm_ = nullptr;

@@ -75,9 +75,36 @@ bool TApplication::processMessage() {
   if (hook_ != nullptr) hook_->onMessage(msg, handled);
   if (handled) return true;
   if (modalDialog_ != nullptr && IsDialogMessageA(modalDialog_, &msg)) return true;
+  if (isAccelerator(msg)) {
+    TForm* form = TForm::fromHandle(topLevelOf(msg.hwnd));
+    if (form != nullptr && form->dialogChar(static_cast<char>(msg.wParam))) return true;
+  }
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
   return true;
+}
+
+// Alt and a letter anywhere in a form; the letter alone while a button has
+// the input (a text box takes letters as text).
+bool TApplication::isAccelerator(const MSG& msg) const {
+  if (msg.message == WM_SYSCHAR) return true;
+  if (msg.message != WM_CHAR) return false;
+  const TControl* control = TControl::fromHandle(msg.hwnd);
+  return control != nullptr && control->kind() == ControlKind::Button;
+}
+
+void TApplication::bringToFront() {
+  HWND top = GetLastActivePopup(window_.get());
+  if (top != nullptr && IsWindowVisible(top) && IsWindowEnabled(top)) SetForegroundWindow(top);
+}
+
+bool TApplication::active() const {
+  HWND foreground = GetForegroundWindow();
+  return foreground != nullptr && GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId();
+}
+
+void TApplication::minimize() {
+  ShowWindow(window_.get(), SW_MINIMIZE);
 }
 
 void TApplication::processMessages() {

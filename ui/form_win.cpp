@@ -5,6 +5,8 @@
 #include "ui/application.h"
 #include "ui/control_factory.h"
 #include "ui/font.h"
+#include "ui/form_messages.h"
+#include "ui/timer.h"
 
 namespace ui {
 
@@ -12,6 +14,8 @@ namespace {
 const char* const kFormClass = "SaverForm";
 // Control ids follow the table order, away from the dialog ids (1 to 7).
 const int kFirstControlId = 100;
+// Marks a window as a form of ours and leads back to it.
+const char* const kFormProperty = "SaverForm";
 
 void registerFormClass(WNDPROC windowProc) {
   static bool registered = false;
@@ -57,14 +61,23 @@ InstallError lastErrorOrFailure() {
 }
 }  // namespace
 
-TForm::TForm(const FormDesc& desc, std::span<const ControlDesc> controls) : desc_(desc), table_(controls) {}
+TForm::TForm(const FormDesc& desc, std::span<const ControlDesc> controls, EventTable events)
+    : desc_(desc),
+      table_(controls),
+      events_(events),
+      constraints_(desc.constraints),
+      border_(desc.border),
+      colour_(desc.colour) {}
 
 TForm::~TForm() { destroyWindow(); }
 
 void TForm::destroyWindow() {
   // Messages sent while the windows go away must not reach a half-destroyed
   // form.
-  if (window_) SetWindowLongPtrA(window_.get(), GWLP_USERDATA, 0);
+  if (window_) {
+    SetWindowLongPtrA(window_.get(), GWLP_USERDATA, 0);
+    RemovePropA(window_.get(), kFormProperty);
+  }
   controls_.clear();
   window_.reset();
 }
@@ -87,6 +100,7 @@ InstallError TForm::create(HWND owner) {
     window_.release();
     return failure;
   }
+  SetPropA(created, kFormProperty, reinterpret_cast<HANDLE>(this));
   const InstallError controls = createControls();
   if (controls != err::Success) {
     destroyWindow();
@@ -109,22 +123,56 @@ InstallError TForm::createControls() {
       parent = container->containerHandle();
     }
     SetLastError(0);
-    std::unique_ptr<TControl> control = createControl(row, parent, id++);
-    if (!control || control->handle() == nullptr) return lastErrorOrFailure();
-    SendMessageA(control->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    std::unique_ptr<TControl> control = createControl(row, {parent, id++});
+    if (!control || !control->created()) return lastErrorOrFailure();
+    if (control->handle() != nullptr) {
+      SendMessageA(control->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    }
     controls_.push_back(std::move(control));
   }
+  controlsCreated_ = true;
+  // Client-aligned controls fill their containers now, whether or not the
+  // containers' sizes change later; containers come before what they hold.
   alignControls(window_.get());
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (HWND container = controls_[i]->containerHandle()) alignControls(container);
+  }
   return err::Success;
 }
 
+// A container's size change reaches the form (kAlignChildrenMessage), which
+// then places the controls inside it in turn.
 void TForm::alignControls(HWND container) {
   const RECT client = clientRectOf(container);
   for (const auto& control : controls_) {
-    if (control->parentHandle() != container || control->align() != Align::Client) continue;
-    control->setBounds({0, 0, client.right, client.bottom});
-    if (HWND inner = control->containerHandle()) alignControls(inner);
+    if (control->parentHandle() == container) control->followParent(client.right, client.bottom);
   }
+}
+
+void TForm::fire(const TControl& control, ControlEvent event) {
+  events_.run(*this, control.name(), event);
+}
+
+TControl* TForm::controlWithId(int id) const {
+  for (const auto& control : controls_) {
+    if (control->is<TTimer>() && static_cast<const TTimer&>(*control).id() == id) return control.get();
+  }
+  return nullptr;
+}
+
+bool TForm::dialogChar(char key) {
+  for (const auto& control : controls_) {
+    HWND window = control->handle();
+    if (window == nullptr || !IsWindowVisible(window) || !IsWindowEnabled(window)) continue;
+    if (!control->acceptsAccelerator(key)) continue;
+    fire(*control, ControlEvent::Click);
+    return true;
+  }
+  return false;
+}
+
+TForm* TForm::fromHandle(HWND window) {
+  return window == nullptr ? nullptr : static_cast<TForm*>(GetPropA(window, kFormProperty));
 }
 
 TControl* TForm::findControl(std::string_view name) const {
@@ -160,6 +208,45 @@ void TForm::setTop(int top) { setPosition(left(), top); }
 
 void TForm::setPosition(int left, int top) {
   SetWindowPos(window_.get(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::setWidth(int width) { setSize(width, height()); }
+void TForm::setHeight(int height) { setSize(width(), height); }
+
+void TForm::setSize(int width, int height) {
+  if (width < constraints_.minWidth) width = constraints_.minWidth;
+  if (height < constraints_.minHeight) height = constraints_.minHeight;
+  SetWindowPos(window_.get(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::setConstraints(const Constraints& constraints) {
+  constraints_ = constraints;
+  if (window_ && (width() < constraints.minWidth || height() < constraints.minHeight)) setSize(width(), height());
+}
+
+void TForm::keepMinimumSize(MINMAXINFO& info) const {
+  if (info.ptMinTrackSize.x < constraints_.minWidth) info.ptMinTrackSize.x = constraints_.minWidth;
+  if (info.ptMinTrackSize.y < constraints_.minHeight) info.ptMinTrackSize.y = constraints_.minHeight;
+}
+
+void TForm::setBorderStyle(BorderStyle border) {
+  border_ = border;
+  HWND window = window_.get();
+  LONG style = GetWindowLongA(window, GWL_STYLE);
+  if (border == BorderStyle::Sizeable) {
+    style |= WS_THICKFRAME;
+  } else {
+    style &= ~static_cast<LONG>(WS_THICKFRAME);
+  }
+  SetWindowLongA(window, GWL_STYLE, style);
+  // The frame is measured anew; the outer size stays.
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::setColour(SystemColour colour) {
+  colour_ = colour;
+  InvalidateRect(window_.get(), nullptr, TRUE);
 }
 
 std::string TForm::caption() const {
@@ -198,6 +285,16 @@ bool TForm::handleMessage(UINT, WPARAM, LPARAM, LRESULT&) {
   return false;
 }
 
+// Labels, read-only text boxes and buttons take their background from the
+// control's colour, whichever window of the form they sit in.
+LRESULT TForm::controlColour(HDC dc, HWND window) {
+  const TControl* control = TControl::fromHandle(window);
+  const SystemColour colour = control ? control->colour() : colour_;
+  SetBkColor(dc, colourValue(colour));
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  return reinterpret_cast<LRESULT>(colourBrush(colour));
+}
+
 LRESULT TForm::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (handleMessage(message, wParam, lParam, result)) return result;
@@ -205,19 +302,36 @@ LRESULT TForm::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND: {
       RECT r = clientRectOf(window);
-      FillRect(reinterpret_cast<HDC>(wParam), &r, colourBrush(desc_.colour));
+      FillRect(reinterpret_cast<HDC>(wParam), &r, colourBrush(colour_));
       return 1;
     }
-    case WM_CTLCOLORSTATIC: {
-      const TControl* control = TControl::fromHandle(reinterpret_cast<HWND>(lParam));
-      const SystemColour colour = control ? control->colour() : desc_.colour;
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      SetBkColor(dc, colourValue(colour));
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-      return reinterpret_cast<LRESULT>(colourBrush(colour));
-    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+      return controlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_COMMAND:
+      // BN_CLICKED and STN_CLICKED are both 0.
+      if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+        if (const TControl* control = TControl::fromHandle(reinterpret_cast<HWND>(lParam))) {
+          fire(*control, ControlEvent::Click);
+        }
+      }
+      return 0;
+    case WM_TIMER:
+      if (const TControl* control = controlWithId(static_cast<int>(wParam))) fire(*control, ControlEvent::Timer);
+      return 0;
+    case kAlignChildrenMessage:
+      alignControls(reinterpret_cast<HWND>(wParam));
+      return 0;
+    case WM_GETMINMAXINFO:
+      keepMinimumSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+      return 0;
+    case WM_SHOWWINDOW:
+      if (wParam != FALSE && lParam == 0 && controlsCreated_) formShow();
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_SIZE:
       alignControls(window);
+      if (controlsCreated_) formResize();
       return 0;
     case WM_CLOSE:
       close();

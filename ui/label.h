@@ -1,6 +1,7 @@
 #pragma once
 // A label: one line of text in the parent's colour, aligned as its table row
-// says (for example centred both ways in a client-aligned label).
+// says (for example centred both ways in a client-aligned label). A click on
+// it reaches the form's event table.
 #include "ui/control.h"
 
 namespace ui {

@@ -4,6 +4,7 @@
 // a library and by shell scenarios through the uidriver console program.
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,6 +57,18 @@ Geometry clientGeometry(HWND window);
 // The text of the window's owner: for our forms the application title that
 // the taskbar shows.
 std::string ownerText(HWND window);
+
+// What a window's client area shows, pixel by pixel, as 0x00RRGGBB.
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // rows top-down
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+// Read from the window itself (after painting what is due) when it belongs
+// to this process, otherwise from the screen where it lies, which must not
+// be covered.
+Capture capture(HWND window);
 
 // Clicks the button with this caption; false when there is none, or it is
 // hidden or disabled.

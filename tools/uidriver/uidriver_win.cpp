@@ -209,6 +209,45 @@ std::string ownerText(HWND window) {
   return owner == nullptr ? "" : text(owner);
 }
 
+Capture capture(HWND window) {
+  Capture c;
+  RECT client{};
+  GetClientRect(window, &client);
+  c.width = client.right;
+  c.height = client.bottom;
+  if (c.width <= 0 || c.height <= 0) return c;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  const bool own = process == GetCurrentProcessId();
+  POINT origin{0, 0};
+  if (own) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  } else {
+    ClientToScreen(window, &origin);
+  }
+  HDC source = GetDC(own ? window : nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = c.width;
+  info.bmiHeader.biHeight = -c.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(source);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, c.width, c.height, source, origin.x, origin.y, SRCCOPY);
+  GdiFlush();
+  const auto* p = static_cast<const std::uint32_t*>(bits);
+  c.pixels.assign(p, p + static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height));
+  for (std::uint32_t& px : c.pixels) px &= 0xFFFFFF;
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  ReleaseDC(own ? window : nullptr, source);
+  return c;
+}
+
 bool clickButton(HWND topLevel, const std::string& caption) {
   HWND button = findButton(topLevel, caption);
   if (button == nullptr || !IsWindowVisible(button) || !IsWindowEnabled(button)) return false;
