@@ -1,5 +1,7 @@
 #include "ui/image.h"
 
+#include "core/win_owners.h"
+
 namespace ui {
 
 TImage::TImage(const ControlDesc& desc, HWND parent, int id) : TCustomControl(desc, parent), settings_(desc.image) {
@@ -36,12 +38,13 @@ void TImage::paint(HDC dc, const RECT& client) {
   // The room the picture leaves shows the control's colour.
   if (!settings_.stretch) TCustomControl::paint(dc, client);
   HDC source = CreateCompatibleDC(dc);
-  HGDIOBJ previous = SelectObject(source, picture_.bitmap());
-  // Shrinking drops rows and columns instead of blending them into black.
-  SetStretchBltMode(dc, COLORONCOLOR);
-  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0, 0,
-             picture_.width(), picture_.height(), SRCCOPY);
-  SelectObject(source, previous);
+  {
+    core::SelectedObject selected(source, picture_.bitmap());
+    // Shrinking drops rows and columns instead of blending them into black.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0,
+               0, picture_.width(), picture_.height(), SRCCOPY);
+  }
   DeleteDC(source);
 }
 

@@ -26,10 +26,8 @@ PictureError readError(unsigned long error) {
 // rows) into a bitmap of the screen's format.
 HBITMAP screenBitmap(const Dib& dib) {
   const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.info().data());
-  HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, dib.bits().data(), info, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  return bitmap;
+  core::WindowDc screen(nullptr);
+  return CreateDIBitmap(screen.get(), &info->bmiHeader, CBM_INIT, dib.bits().data(), info, DIB_RGB_COLORS);
 }
 }  // namespace
 
