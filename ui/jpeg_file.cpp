@@ -13,7 +13,22 @@ namespace {
 // (0xD0 to 0xD7). The picture ends with 0xFF 0xD9; whatever follows it is
 // ignored. The decoder itself is lenient with files that end early (it
 // shows grey where the data ran out); such a file is refused here instead.
-bool reachesEndOfImage(std::span<const std::uint8_t> file) {
+// A Huffman table segment (0xC4) holds tables of a class/id byte, 16 code
+// counts and as many symbols as the counts add up to, at most 256; the
+// decoder of this version trusts that sum, so it is checked here first.
+bool huffmanTablesFit(std::span<const std::uint8_t> segment) {
+  std::size_t at = 0;
+  while (at < segment.size()) {
+    if (segment.size() - at < 17 || (segment[at] >> 4) > 1 || (segment[at] & 15) > 3) return false;
+    std::size_t symbols = 0;
+    for (std::size_t i = 1; i <= 16; ++i) symbols += segment[at + i];
+    if (symbols > 256 || segment.size() - at - 17 < symbols) return false;
+    at += 17 + symbols;
+  }
+  return true;
+}
+
+bool wellFormed(std::span<const std::uint8_t> file) {
   const std::size_t size = file.size();
   if (size < 4 || file[0] != 0xFF || file[1] != 0xD8) return false;
   std::size_t at = 2;
@@ -32,6 +47,7 @@ bool reachesEndOfImage(std::span<const std::uint8_t> file) {
     if (size - at < 4) return false;
     const std::size_t length = static_cast<std::size_t>(file[at + 2]) << 8 | file[at + 3];
     if (length < 2 || size - at - 2 < length) return false;
+    if (marker == 0xC4 && !huffmanTablesFit(file.subspan(at + 4, length - 2))) return false;
     at += 2 + length;
     if (marker != 0xDA) continue;
     while (at + 1 < size) {
@@ -78,7 +94,7 @@ PictureError decodeJpegFile(std::span<const std::uint8_t> file, Dib& out) {
   int width = 0;
   int height = 0;
   if (!jpegInfo(file.data(), size, width, height)) return PictureError::Damaged;
-  if (!reachesEndOfImage(file)) return PictureError::Damaged;
+  if (!wellFormed(file)) return PictureError::Damaged;
   if (!pictureSizeAllowed(width, height)) return PictureError::TooLarge;
   clearJpegBudgetExceeded();
   std::uint8_t* pixels = jpegDecodeRgba(file.data(), size, width, height);
