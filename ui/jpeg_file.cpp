@@ -93,8 +93,9 @@ PictureError decodeJpegFile(std::span<const std::uint8_t> file, Dib& out) {
   const int size = static_cast<int>(file.size());
   int width = 0;
   int height = 0;
-  if (!jpegInfo(file.data(), size, width, height)) return PictureError::Damaged;
+  // The structure first: reading the header already builds the tables.
   if (!wellFormed(file)) return PictureError::Damaged;
+  if (!jpegInfo(file.data(), size, width, height)) return PictureError::Damaged;
   if (!pictureSizeAllowed(width, height)) return PictureError::TooLarge;
   clearJpegBudgetExceeded();
   std::uint8_t* pixels = jpegDecodeRgba(file.data(), size, width, height);

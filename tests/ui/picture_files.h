@@ -92,8 +92,8 @@ inline const char* const kDamagedPictures[] = {
     "bad_cut.bmp",   "bad_rle_cut.bmp", "bad_zero_width.bmp", "bad_huge.bmp", "bad_empty.bmp",
     "bad_text.bmp",  "bad_cut.jpg",     "bad_text.jpg",       "bad_huge.jpg",
     // Found by fuzzing: a Huffman table of more than 256 symbols, which the
-    // decoder would write past its table.
-    "bad_huffman.jpg",
+    // decoder would write past its table, after the frame header and in it.
+    "bad_huffman.jpg", "bad_huffman_header.jpg",
 };
 
 inline std::string caseName(const std::string& file) {
