@@ -417,9 +417,15 @@ TEST_F(Controls, FormColourChangesWhereNoControlCovers) {
 }
 
 TEST_F(Controls, ApplicationComesToTheFrontAndAControlTakesTheFocus) {
+  // Another program's window in front (the desktop's, in Wine's own
+  // process) takes the input away first.
+  SetForegroundWindow(GetDesktopWindow());
+  ui::application().processMessages();
+  EXPECT_FALSE(ui::application().active());
   ui::application().bringToFront();
   ui::application().processMessages();
   EXPECT_TRUE(ui::application().active());
+  EXPECT_EQ(GetForegroundWindow(), form_.handle());
   auto& cancel = get<ui::TButton>("cancelBtn");
   cancel.setFocus();
   EXPECT_TRUE(cancel.focused());
