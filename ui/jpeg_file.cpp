@@ -13,17 +13,41 @@ namespace {
 // (0xD0 to 0xD7). The picture ends with 0xFF 0xD9; whatever follows it is
 // ignored. The decoder itself is lenient with files that end early (it
 // shows grey where the data ran out); such a file is refused here instead.
-// A Huffman table segment (0xC4) holds tables of a class/id byte, 16 code
-// counts and as many symbols as the counts add up to, at most 256; the
-// decoder of this version trusts that sum, so it is checked here first.
-bool huffmanTablesFit(std::span<const std::uint8_t> segment) {
+// A Huffman table segment (0xC4) holds tables of a class/id byte (class 0
+// DC, 1 AC; id 0 to 3), 16 code counts and as many symbols as the counts add
+// up to, at most 256. A scan header (0xDA) names, per component, the DC and
+// AC table it decodes with (high and low nibble), then the spectral range
+// and the approximation bits. The decoder of this version trusts the sum and
+// decodes with a table whether or not the file defined it, so both are
+// checked here first. `defined` has one bit per class and id.
+bool huffmanTablesFit(std::span<const std::uint8_t> segment, unsigned& defined) {
   std::size_t at = 0;
   while (at < segment.size()) {
     if (segment.size() - at < 17 || (segment[at] >> 4) > 1 || (segment[at] & 15) > 3) return false;
     std::size_t symbols = 0;
     for (std::size_t i = 1; i <= 16; ++i) symbols += segment[at + i];
     if (symbols > 256 || segment.size() - at - 17 < symbols) return false;
+    defined |= 1u << ((segment[at] >> 4) * 4 + (segment[at] & 15));
     at += 17 + symbols;
+  }
+  return true;
+}
+
+bool scanTablesDefined(std::span<const std::uint8_t> segment, unsigned defined) {
+  if (segment.empty()) return false;
+  const std::size_t components = segment[0];
+  if (segment.size() < 1 + 2 * components + 3) return false;
+  const std::uint8_t spectralStart = segment[1 + 2 * components];
+  const std::uint8_t spectralEnd = segment[2 + 2 * components];
+  const std::uint8_t approximationHigh = segment[3 + 2 * components] >> 4;
+  const bool usesDc = spectralStart == 0 && approximationHigh == 0;
+  const bool usesAc = spectralEnd > 0;
+  for (std::size_t i = 0; i < components; ++i) {
+    const std::uint8_t tables = segment[2 + 2 * i];
+    const unsigned dc = tables >> 4;
+    const unsigned ac = tables & 15;
+    if (usesDc && (dc > 3 || (defined & (1u << dc)) == 0)) return false;
+    if (usesAc && (ac > 3 || (defined & (1u << (4 + ac))) == 0)) return false;
   }
   return true;
 }
@@ -32,6 +56,7 @@ bool wellFormed(std::span<const std::uint8_t> file) {
   const std::size_t size = file.size();
   if (size < 4 || file[0] != 0xFF || file[1] != 0xD8) return false;
   std::size_t at = 2;
+  unsigned defined = 0;
   while (at + 1 < size) {
     if (file[at] != 0xFF) return false;
     const std::uint8_t marker = file[at + 1];
@@ -47,9 +72,11 @@ bool wellFormed(std::span<const std::uint8_t> file) {
     if (size - at < 4) return false;
     const std::size_t length = static_cast<std::size_t>(file[at + 2]) << 8 | file[at + 3];
     if (length < 2 || size - at - 2 < length) return false;
-    if (marker == 0xC4 && !huffmanTablesFit(file.subspan(at + 4, length - 2))) return false;
+    const std::span<const std::uint8_t> segment = file.subspan(at + 4, length - 2);
+    if (marker == 0xC4 && !huffmanTablesFit(segment, defined)) return false;
     at += 2 + length;
     if (marker != 0xDA) continue;
+    if (!scanTablesDefined(segment, defined)) return false;
     while (at + 1 < size) {
       if (file[at] == 0xFF) {
         const std::uint8_t next = file[at + 1];

@@ -94,6 +94,9 @@ inline const char* const kDamagedPictures[] = {
     // Found by fuzzing: a Huffman table of more than 256 symbols, which the
     // decoder would write past its table, after the frame header and in it.
     "bad_huffman.jpg", "bad_huffman_header.jpg",
+    // Also found by fuzzing: a scan decoded with a table the file never
+    // defined, which the decoder reads outside of.
+    "bad_undefined_table.jpg",
 };
 
 inline std::string caseName(const std::string& file) {
