@@ -160,7 +160,7 @@ class Controls : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ui::application().initialize(); }
   void SetUp() override {
-    form_.create(ui::application().handle());
+    ASSERT_EQ(form_.create(ui::application().handle()), 0);
     form_.show();
     ui::application().processMessages();
   }
@@ -502,7 +502,7 @@ TEST_P(ShownPicture, ShowsThePixelsOfThePicture) {
   const std::string file = GetParam().file;
   const Pixels expected = picture_files::readPpm(file.substr(0, file.find('.')) + ".ppm");
   PictureForm form;
-  form.create(ui::application().handle());
+  ASSERT_EQ(form.create(ui::application().handle()), 0);
   form.show();
   auto& image = form.control<ui::TImage>("image");
   image.setBounds({4, 4, expected.width, expected.height});
@@ -532,7 +532,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ShownPicture, ::testing::ValuesIn(picture_fil
 
 TEST_F(Controls, PictureIsStretchedToTheImageOrCentredInIt) {
   PictureForm form;
-  form.create(ui::application().handle());
+  ASSERT_EQ(form.create(ui::application().handle()), 0);
   form.show();
   const Pixels source = picture_files::readPpm("bmp24.ppm");
   auto& image = form.control<ui::TImage>("image");
@@ -562,7 +562,7 @@ class DamagedPicture : public ::testing::TestWithParam<const char*> {
 
 TEST_P(DamagedPicture, FailsAndLeavesTheImageEmptyAndTheWindowWorking) {
   PictureForm form;
-  form.create(ui::application().handle());
+  ASSERT_EQ(form.create(ui::application().handle()), 0);
   form.show();
   auto& image = form.control<ui::TImage>("centred");
   ASSERT_EQ(image.loadPicture(picture_files::path("bmp24.bmp").c_str()), ui::PictureError::None);
