@@ -115,7 +115,7 @@ void toDibOrder(std::uint8_t* pixels, std::size_t width, std::size_t height) {
 }
 }  // namespace
 
-PictureError decodeJpegFile(std::span<const std::uint8_t> file, Dib& out) {
+PictureError decodeJpegFile(std::span<const std::uint8_t> file, Dib& out, std::uint32_t maxPixels) {
   if (file.size() > kMaxPictureFileSize) return PictureError::TooLarge;
   const int size = static_cast<int>(file.size());
   int width = 0;
@@ -123,7 +123,9 @@ PictureError decodeJpegFile(std::span<const std::uint8_t> file, Dib& out) {
   // The structure first: reading the header already builds the tables.
   if (!wellFormed(file)) return PictureError::Damaged;
   if (!jpegInfo(file.data(), size, width, height)) return PictureError::Damaged;
-  if (!pictureSizeAllowed(width, height)) return PictureError::TooLarge;
+  if (!pictureSizeAllowed(width, height) || static_cast<std::int64_t>(width) * height > maxPixels) {
+    return PictureError::TooLarge;
+  }
   clearJpegBudgetExceeded();
   std::uint8_t* pixels = jpegDecodeRgba(file.data(), size, width, height);
   if (pixels == nullptr) return jpegBudgetExceeded() ? PictureError::TooLarge : PictureError::Damaged;

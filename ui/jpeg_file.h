@@ -14,6 +14,8 @@ namespace ui {
 
 // None, Damaged (not a JPEG picture, cut short, inconsistent), TooLarge
 // (beyond the size bounds or the memory budget); out is left empty then.
-PictureError decodeJpegFile(std::span<const std::uint8_t> file, Dib& out);
+// maxPixels may bound the pixels tighter (the fuzz target's speed).
+PictureError decodeJpegFile(std::span<const std::uint8_t> file, Dib& out,
+                            std::uint32_t maxPixels = kMaxPicturePixels);
 
 }  // namespace ui
