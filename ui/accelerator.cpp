@@ -3,9 +3,7 @@
 namespace ui {
 
 namespace {
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
 bool captionHasAccelerator(std::string_view caption, char key) {

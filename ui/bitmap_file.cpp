@@ -23,9 +23,7 @@ namespace {
 // RLE4 rows are run-length codes instead (see checkRle).
 constexpr std::size_t kFileHeaderSize = 14;
 
-std::uint16_t le16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint32_t le32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -108,9 +106,8 @@ PictureError checkFormat(const BitmapHeader& h) {
   }
   switch (h.compression) {
     case kBiRgb:
-      return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32
-                 ? PictureError::None
-                 : PictureError::Unsupported;
+      return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32 ? PictureError::None
+                                                                                           : PictureError::Unsupported;
     case kBiRle8:
     case kBiRle4:
       if (bits != (h.compression == kBiRle8 ? 8u : 4u)) return PictureError::Damaged;

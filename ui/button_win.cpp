@@ -8,8 +8,6 @@ TButton::TButton(const ControlDesc& desc, HWND parent, int id) : TControl(desc, 
   createWindow(desc, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, id);
 }
 
-bool TButton::acceptsAccelerator(char key) const {
-  return captionHasAccelerator(text(), key);
-}
+bool TButton::acceptsAccelerator(char key) const { return captionHasAccelerator(text(), key); }
 
 }  // namespace ui

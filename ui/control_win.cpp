@@ -164,17 +164,11 @@ void TControl::setText(const std::string& text) {
   SetWindowTextA(window_.get(), text.c_str());
 }
 
-void TControl::setFocus() {
-  SetFocus(window_.get());
-}
+void TControl::setFocus() { SetFocus(window_.get()); }
 
-bool TControl::focused() const {
-  return window_ && GetFocus() == window_.get();
-}
+bool TControl::focused() const { return window_ && GetFocus() == window_.get(); }
 
-bool TControl::acceptsAccelerator(char) const {
-  return false;
-}
+bool TControl::acceptsAccelerator(char) const { return false; }
 
 HWND topLevelOf(HWND window) {
   while (window != nullptr && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0) window = GetParent(window);

@@ -44,13 +44,9 @@ void TCustomControl::createCustomWindow(const ControlDesc& desc, DWORD style, DW
   createWindow(desc, kControlClass, style, exStyle, id);
 }
 
-bool TCustomControl::handleMessage(UINT, WPARAM, LPARAM, LRESULT&) {
-  return false;
-}
+bool TCustomControl::handleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
-void TCustomControl::paint(HDC dc, const RECT& client) {
-  FillRect(dc, &client, colourBrush(colour()));
-}
+void TCustomControl::paint(HDC dc, const RECT& client) { FillRect(dc, &client, colourBrush(colour())); }
 
 LRESULT TCustomControl::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = handle();

@@ -7,8 +7,8 @@
 namespace ui {
 
 unsigned long readFileBytes(const char* path, std::size_t limit, ByteBuffer& out) {
-  core::UniqueKernelHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  core::UniqueKernelHandle file(
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return GetLastError();
   DWORD high = 0;
   const DWORD low = GetFileSize(file.get(), &high);

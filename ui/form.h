@@ -61,8 +61,7 @@ class EventTable {
  private:
   using Runner = bool (*)(TForm&, const void*, std::size_t, std::string_view, ControlEvent);
   template <typename Form>
-  static bool runRow(TForm& form, const void* rows, std::size_t count, std::string_view control,
-                     ControlEvent event) {
+  static bool runRow(TForm& form, const void* rows, std::size_t count, std::string_view control, ControlEvent event) {
     const auto* row = static_cast<const EventRow<Form>*>(rows);
     for (std::size_t i = 0; i < count; ++i) {
       if (row[i].event == event && control == row[i].control && row[i].handler != nullptr) {

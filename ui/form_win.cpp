@@ -149,9 +149,7 @@ void TForm::alignControls(HWND container) {
   }
 }
 
-void TForm::fire(const TControl& control, ControlEvent event) {
-  events_.run(*this, control.name(), event);
-}
+void TForm::fire(const TControl& control, ControlEvent event) { events_.run(*this, control.name(), event); }
 
 TControl* TForm::controlWithId(int id) const {
   for (const auto& control : controls_) {
@@ -240,8 +238,7 @@ void TForm::setBorderStyle(BorderStyle border) {
   }
   SetWindowLongA(window, GWL_STYLE, style);
   // The frame is measured anew; the outer size stays.
-  SetWindowPos(window, nullptr, 0, 0, 0, 0,
-               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::setColour(SystemColour colour) {

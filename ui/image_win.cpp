@@ -42,8 +42,8 @@ void TImage::paint(HDC dc, const RECT& client) {
     core::SelectedObject selected(source, picture_.bitmap());
     // Shrinking drops rows and columns instead of blending them into black.
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0,
-               0, picture_.width(), picture_.height(), SRCCOPY);
+    StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0, 0,
+               picture_.width(), picture_.height(), SRCCOPY);
   }
   DeleteDC(source);
 }

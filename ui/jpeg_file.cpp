@@ -90,9 +90,7 @@ bool wellFormed(std::span<const std::uint8_t> file) {
   return false;
 }
 
-void freeJpegBlock(void* block) {
-  jpegFree(block);
-}
+void freeJpegBlock(void* block) { jpegFree(block); }
 
 // R, G, B, 255 top-down into B, G, R, 0 bottom-up, in place.
 void toDibOrder(std::uint8_t* pixels, std::size_t width, std::size_t height) {

@@ -15,7 +15,6 @@ namespace ui {
 // None, Damaged (not a JPEG picture, cut short, inconsistent), TooLarge
 // (beyond the size bounds or the memory budget); out is left empty then.
 // maxPixels may bound the pixels tighter (the fuzz target's speed).
-PictureError decodeJpegFile(std::span<const std::uint8_t> file, Dib& out,
-                            std::uint32_t maxPixels = kMaxPicturePixels);
+PictureError decodeJpegFile(std::span<const std::uint8_t> file, Dib& out, std::uint32_t maxPixels = kMaxPicturePixels);
 
 }  // namespace ui

@@ -54,12 +54,8 @@ void jpegFree(void* block) {
   std::free(static_cast<unsigned char*>(block) - kPrefix);
 }
 
-bool jpegBudgetExceeded() {
-  return exceeded;
-}
+bool jpegBudgetExceeded() { return exceeded; }
 
-void clearJpegBudgetExceeded() {
-  exceeded = false;
-}
+void clearJpegBudgetExceeded() { exceeded = false; }
 
 }  // namespace ui

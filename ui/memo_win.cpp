@@ -50,8 +50,6 @@ unsigned long TMemo::loadFromFile(const char* path) {
   return 0;
 }
 
-bool TMemo::readOnly() const {
-  return (GetWindowLongA(handle(), GWL_STYLE) & ES_READONLY) != 0;
-}
+bool TMemo::readOnly() const { return (GetWindowLongA(handle(), GWL_STYLE) & ES_READONLY) != 0; }
 
 }  // namespace ui

@@ -41,17 +41,13 @@ int TProgressBar::position() const {
   return static_cast<int>(SendMessageA(handle(), PBM_DELTAPOS, 0, 0));
 }
 
-void TProgressBar::setPosition(int position) {
-  SendMessageA(handle(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
-}
+void TProgressBar::setPosition(int position) { SendMessageA(handle(), PBM_SETPOS, static_cast<WPARAM>(position), 0); }
 
 void TProgressBar::setStep(int step) {
   step_ = step;
   SendMessageA(handle(), PBM_SETSTEP, static_cast<WPARAM>(step), 0);
 }
 
-void TProgressBar::stepIt() {
-  SendMessageA(handle(), PBM_STEPIT, 0, 0);
-}
+void TProgressBar::stepIt() { SendMessageA(handle(), PBM_STEPIT, 0, 0); }
 
 }  // namespace ui

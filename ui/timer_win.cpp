@@ -7,9 +7,7 @@ TTimer::TTimer(const ControlDesc& desc, HWND parent, int id)
   setEnabled(desc.enabled);
 }
 
-TTimer::~TTimer() {
-  setEnabled(false);
-}
+TTimer::~TTimer() { setEnabled(false); }
 
 void TTimer::setEnabled(bool enabled) {
   if (enabled == enabled_) return;

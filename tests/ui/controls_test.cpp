@@ -5,6 +5,7 @@
 // kind made outside the layer, and pictures read back from the screen.
 #include <gtest/gtest.h>
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cstdio>
@@ -144,8 +145,7 @@ std::string className(HWND window) {
 }
 
 std::uint32_t rgbOf(COLORREF c) {
-  return static_cast<std::uint32_t>(GetRValue(c)) << 16 | static_cast<std::uint32_t>(GetGValue(c)) << 8 |
-         GetBValue(c);
+  return static_cast<std::uint32_t>(GetRValue(c)) << 16 | static_cast<std::uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
 }
 
 // The outer size that gives this client size with the form's frame.
@@ -490,7 +490,9 @@ constexpr ui::FormDesc kPictureForm =
     ui::form("pictureForm", {400, 20, 200, 120}).clientSized().bordered(ui::BorderStyle::Single, ui::SystemMenu);
 constexpr ui::ControlDesc kPictureControls[] = {
     ui::control(ControlKind::Image, "image", {4, 4, 10, 10}).picture({true, true}),
-    ui::control(ControlKind::Image, "centred", {4, 60, 33, 29}).picture({true, false}).coloured(ui::SystemColour::White),
+    ui::control(ControlKind::Image, "centred", {4, 60, 33, 29})
+        .picture({true, false})
+        .coloured(ui::SystemColour::White),
 };
 
 class PictureForm : public ui::TForm {
@@ -513,8 +515,8 @@ TEST_P(ShownPicture, ShowsThePixelsOfThePicture) {
   shown.width = shot.width;
   shown.height = shot.height;
   for (std::uint32_t px : shot.pixels) {
-    shown.rgb.push_back({static_cast<std::uint8_t>(px >> 16), static_cast<std::uint8_t>(px >> 8),
-                         static_cast<std::uint8_t>(px)});
+    shown.rgb.push_back(
+        {static_cast<std::uint8_t>(px >> 16), static_cast<std::uint8_t>(px >> 8), static_cast<std::uint8_t>(px)});
   }
   ASSERT_EQ(shown.width, expected.width);
   ASSERT_EQ(shown.height, expected.height);

@@ -9,9 +9,7 @@
 
 namespace picture_files {
 
-inline std::string path(const std::string& name) {
-  return std::string(SAVER_PICTURES_DIR) + "/" + name;
-}
+inline std::string path(const std::string& name) { return std::string(SAVER_PICTURES_DIR) + "/" + name; }
 
 inline std::vector<std::uint8_t> read(const std::string& name) {
   std::ifstream in(path(name), std::ios::binary);
@@ -79,21 +77,29 @@ struct PictureCase {
 };
 
 inline const PictureCase kShownPictures[] = {
-    {"bmp1.bmp", true},          {"bmp4.bmp", true},          {"bmp8.bmp", true},
-    {"bmp8_topdown.bmp", true},  {"bmp8_core.bmp", true},     {"bmp16.bmp", true},
-    {"bmp24.bmp", true},         {"bmp24_topdown.bmp", true}, {"bmp32.bmp", true},
-    {"bitfields16.bmp", true},   {"bitfields32.bmp", true},   {"bmp_v4.bmp", true},
-    {"bmp_v5.bmp", true},        {"rle4.bmp", true},          {"rle8.bmp", true},
-    {"jpeg_baseline.jpg", false}, {"jpeg_420.jpg", false},    {"jpeg_progressive.jpg", false},
-    {"jpeg_grey.jpg", false},    {"jpeg_cmyk.jpg", false},
+    {"bmp1.bmp", true},           {"bmp4.bmp", true},          {"bmp8.bmp", true},
+    {"bmp8_topdown.bmp", true},   {"bmp8_core.bmp", true},     {"bmp16.bmp", true},
+    {"bmp24.bmp", true},          {"bmp24_topdown.bmp", true}, {"bmp32.bmp", true},
+    {"bitfields16.bmp", true},    {"bitfields32.bmp", true},   {"bmp_v4.bmp", true},
+    {"bmp_v5.bmp", true},         {"rle4.bmp", true},          {"rle8.bmp", true},
+    {"jpeg_baseline.jpg", false}, {"jpeg_420.jpg", false},     {"jpeg_progressive.jpg", false},
+    {"jpeg_grey.jpg", false},     {"jpeg_cmyk.jpg", false},
 };
 
 inline const char* const kDamagedPictures[] = {
-    "bad_cut.bmp",   "bad_rle_cut.bmp", "bad_zero_width.bmp", "bad_huge.bmp", "bad_empty.bmp",
-    "bad_text.bmp",  "bad_cut.jpg",     "bad_text.jpg",       "bad_huge.jpg",
+    "bad_cut.bmp",
+    "bad_rle_cut.bmp",
+    "bad_zero_width.bmp",
+    "bad_huge.bmp",
+    "bad_empty.bmp",
+    "bad_text.bmp",
+    "bad_cut.jpg",
+    "bad_text.jpg",
+    "bad_huge.jpg",
     // Found by fuzzing: a Huffman table of more than 256 symbols, which the
     // decoder would write past its table, after the frame header and in it.
-    "bad_huffman.jpg", "bad_huffman_header.jpg",
+    "bad_huffman.jpg",
+    "bad_huffman_header.jpg",
     // Also found by fuzzing: a scan decoded with a table the file never
     // defined, which the decoder reads outside of.
     "bad_undefined_table.jpg",

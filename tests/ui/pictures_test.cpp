@@ -74,8 +74,8 @@ Pixels render(const ui::Dib& dib) {
       if (bits <= 8) {
         p.rgb.push_back({table[4 * v + 2], table[4 * v + 1], table[4 * v]});
       } else if (bits == 24) {
-        p.rgb.push_back({static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-                         static_cast<std::uint8_t>(v)});
+        p.rgb.push_back(
+            {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
       } else {
         p.rgb.push_back({channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2])});
       }
@@ -129,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DamagedPicture, ::testing::ValuesIn(picture_f
 // Every file cut short, at every length, is refused (and read nowhere past
 // its end, which the sanitizers watch).
 TEST(DamagedPicture, EveryShorterFileIsRefused) {
-  for (const char* name : {"bmp24.bmp", "bmp8_core.bmp", "rle4.bmp", "rle8.bmp", "jpeg_baseline.jpg",
-                           "jpeg_progressive.jpg"}) {
+  for (const char* name :
+       {"bmp24.bmp", "bmp8_core.bmp", "rle4.bmp", "rle8.bmp", "jpeg_baseline.jpg", "jpeg_progressive.jpg"}) {
     const std::vector<std::uint8_t> whole = picture_files::read(name);
     for (std::size_t n = 0; n < whole.size(); ++n) {
       const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
