@@ -43,6 +43,8 @@ class TApplication {
   void bringToFront();
   // Whether a window of this application has the input.
   bool active() const;
+  // Minimises the application: its forms go with its taskbar button.
+  void minimize();
 
   // One hook at a time; nullptr removes it.
   void setMessageHook(MessageHook* hook) { hook_ = hook; }

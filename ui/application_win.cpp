@@ -103,6 +103,10 @@ bool TApplication::active() const {
   return foreground != nullptr && GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId();
 }
 
+void TApplication::minimize() {
+  ShowWindow(window_.get(), SW_MINIMIZE);
+}
+
 void TApplication::processMessages() {
   while (processMessage()) {
   }

@@ -85,7 +85,9 @@ class TForm {
   TForm& operator=(const TForm&) = delete;
 
   // Creates the window (owned by owner) and its controls, runs formCreate,
-  // then shows the window when the description says it is visible.
+  // then shows the window when the description says it is visible (unless
+  // formCreate closed it: a form that ends itself while it is being made
+  // never comes on screen).
   // TApplication::createForm calls it. 0, or the system's error number
   // (err::GeneralFailure when it gives none) when the window or one of its
   // controls could not be made: the form then holds no window, formCreate
@@ -132,6 +134,8 @@ class TForm {
   // Asks formCloseQuery, then closes: the main form ends the application,
   // any other form is hidden.
   void close();
+  // Whether close() has closed the form (and not shown it again since).
+  bool closed() const { return closed_; }
 
   TControl* findControl(std::string_view name) const;
   // The named control as its class; the table must hold it with that kind.
@@ -182,6 +186,7 @@ class TForm {
   BorderStyle border_;
   SystemColour colour_;
   bool controlsCreated_ = false;
+  bool closed_ = false;
   core::UniqueFont font_;
   core::UniqueWindow window_;
   // Destroyed before the window, whose destruction takes their windows.

@@ -6,6 +6,7 @@
 #include "ui/control_factory.h"
 #include "ui/font.h"
 #include "ui/form_messages.h"
+#include "ui/screen_cursor.h"
 #include "ui/timer.h"
 
 namespace ui {
@@ -107,7 +108,7 @@ InstallError TForm::create(HWND owner) {
     return controls;
   }
   formCreate();
-  if (desc_.visible) show();
+  if (desc_.visible && !closed_) show();
   return err::Success;
 }
 
@@ -261,6 +262,7 @@ bool TForm::visible() const {
 }
 
 void TForm::show() {
+  closed_ = false;
   ShowWindow(window_.get(), SW_SHOWNORMAL);
 }
 
@@ -270,6 +272,7 @@ void TForm::hide() {
 
 void TForm::close() {
   if (!formCloseQuery()) return;
+  closed_ = true;
   formClose();
   if (application().mainForm() == this) {
     application().terminate();
@@ -320,6 +323,11 @@ LRESULT TForm::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case kAlignChildrenMessage:
       alignControls(reinterpret_cast<HWND>(wParam));
       return 0;
+    case WM_SETCURSOR:
+      // Children ask their parents first (DefWindowProc), so the form
+      // decides for everything in it.
+      if (LOWORD(lParam) == HTCLIENT && showScreenCursor()) return TRUE;
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_GETMINMAXINFO:
       keepMinimumSize(*reinterpret_cast<MINMAXINFO*>(lParam));
       return 0;

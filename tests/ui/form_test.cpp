@@ -5,6 +5,7 @@
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/label.h"
+#include "ui/screen_cursor.h"
 
 namespace {
 constexpr ui::FormDesc kForm = ui::form("testForm", {10, 20, 200, 100})
@@ -133,5 +134,53 @@ TEST_F(FormTest, HookSeesMessagesBeforeDispatchAndMayDiscardThem) {
   ui::application().setMessageHook(nullptr);
   EXPECT_EQ(hook.seen, 2);
   EXPECT_EQ(form_.appMessages, 1);
+}
+
+// Closes itself from its creation handler, as a start-up that ends early
+// does.
+class SelfClosingForm : public ui::TForm {
+ public:
+  SelfClosingForm() : TForm(kForm.visibleFromCreation(), kControls) {}
+  int closes = 0;
+
+ protected:
+  void formCreate() override { close(); }
+  void formClose() override { ++closes; }
+};
+
+TEST(FormCreation, AVisibleFormClosedByItsCreationHandlerIsNeverShown) {
+  ui::application().initialize();
+  SelfClosingForm form;
+  ASSERT_EQ(form.create(ui::application().handle()), 0);
+  EXPECT_EQ(form.closes, 1);
+  EXPECT_TRUE(form.closed());
+  EXPECT_FALSE(form.visible());
+  form.show();
+  EXPECT_FALSE(form.closed());
+  EXPECT_TRUE(form.visible());
+}
+
+TEST_F(FormTest, HourGlassCoversTheFormAndItsControlsThenTheirOwnCursorsReturn) {
+  HWND label = form_.control<ui::TLabel>("fill").handle();
+  const LPARAM overClient = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+  {
+    ui::HourGlass busy;
+    EXPECT_EQ(ui::screenCursor(), ui::Cursor::HourGlass);
+    SetCursor(nullptr);
+    EXPECT_EQ(SendMessageA(label, WM_SETCURSOR, reinterpret_cast<WPARAM>(label), overClient), TRUE);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+    SetCursor(nullptr);
+    SendMessageA(form_.handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form_.handle()), overClient);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+  }
+  EXPECT_EQ(ui::screenCursor(), ui::Cursor::Default);
+  SendMessageA(form_.handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form_.handle()), overClient);
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+}
+
+TEST_F(FormTest, MinimizeTakesTheApplicationDownToItsTaskbarButton) {
+  ui::application().minimize();
+  EXPECT_TRUE(IsIconic(ui::application().handle()));
+  ShowWindow(ui::application().handle(), SW_RESTORE);
 }
 }  // namespace
