@@ -1,8 +1,8 @@
 // The program entry: the preparing window first (it becomes the main
 // window), then the installer window, whose creation runs the start-up; then
-// the message loop until a window ends the application. A preparing window
-// that cannot be made ends the program at once, with its code as the exit
-// code.
+// the message loop until a window ends the application. A window that cannot
+// be made ends the program at once, with its code as the exit code;
+// otherwise the exit code is the quiet installation's result, or 0.
 #include <windows.h>
 
 #include <string>
@@ -46,10 +46,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   TInstallerForm installer;
   InstallerForm = &installer;
-  installer.create();
-
-  app.run();
+  const InstallError installerMade = app.createForm(installer);
+  if (installerMade == err::Success) app.run();
+  // Also when the program ended otherwise (the preparing window's close box
+  // during the start-up): the working folder does not stay behind.
+  installer.closeForExit();
+  const InstallError exitCode = installerMade != err::Success ? installerMade : installer.exitCode();
   InstallerForm = nullptr;
   preparingInstallWnd = nullptr;
-  return 0;
+  return exitCode;
 }

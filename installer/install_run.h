@@ -1,0 +1,50 @@
+#pragma once
+// The installation run's order and the conditions between its steps
+// (installScreenSaver), apart from what each step does. The installer
+// window supplies the steps (fInstall_run.cpp); tests supply recording
+// ones.
+//
+// Which result counts:
+//   - a step marked "if clear" runs only while no cancel was requested and
+//     the run result is still 0; its code becomes the run result;
+//   - the system.ini step's code is held apart: the chain goes on after it,
+//     and it becomes the run result only after the clean-up decision, so a
+//     system.ini failure leaves the installed files in place;
+//   - the uninstall entry's result is ignored;
+//   - err::UserAbort (the overwrite question answered Cancel) requests the
+//     cancel and removes nothing.
+#include "core/install_error.h"
+#include "core/run_flags.h"
+
+class InstallRunSteps {
+ public:
+  virtual void setupFormForInstallation() = 0;
+  virtual void closeDisplayProperties() = 0;
+  // The earlier copy of the saver and the install folder: err::UserAbort
+  // when the user keeps the earlier copy.
+  virtual InstallError checkExistingSaver() = 0;
+  virtual void repaintPreparingWindow() = 0;
+  virtual InstallError extractInstallEntries() = 0;
+  virtual InstallError readSaverSettings() = 0;
+  virtual InstallError expandDataFile() = 0;
+  virtual InstallError writeSaverSettings() = 0;
+  virtual InstallError setActiveScreenSaver() = 0;
+  virtual InstallError copyDocuments() = 0;
+  virtual void openReadMe() = 0;
+  virtual InstallError writeUninstallEntry() = 0;
+  // The data file's temporary copy, without any message.
+  virtual void removeDataFileCopy() = 0;
+  virtual void removeInstalledFiles() = 0;
+  virtual void setupFormForInstallationComplete(InstallError result) = 0;
+  // "Installation Aborted. Cleaning up files..."
+  virtual void showAbortStatus() = 0;
+  virtual void resetFormAfterAbort() = 0;
+
+ protected:
+  ~InstallRunSteps() = default;
+};
+
+// Runs the chain and its ending (completion screen, or the abort texts and
+// clean-up); returns the run result: 0, err::UserAbort, or the code that
+// ended it. 0 also after a cancel that came before any failure.
+InstallError runInstallScreenSaver(InstallRunSteps& steps, RunFlags& flags);

@@ -1,6 +1,0 @@
-#include "installer/window_state.h"
-
-InstallerWindowState& installerWindowState() {
-  static InstallerWindowState state;
-  return state;
-}
