@@ -3,7 +3,6 @@
 #include "core/file_names.h"
 #include "core/log_file.h"
 #include "flash/activex_host.h"
-#include "flash/control_file_version.h"
 #include "flash/player_control.h"
 #include "system/VLM_FileUtils.h"
 
@@ -59,7 +58,7 @@ void getFlashPlugInVersionInfoFromFileProperties(std::int32_t& major, std::int32
   revision = 0;
   std::string path;
   if (getFlashControlPath(path) != err::Success || !fileExists(path)) return;
-  readControlFileVersion(path, major, revision);
+  readFileVersion(path, major, revision);
 }
 
 // --- The probe ------------------------------------------------------------------

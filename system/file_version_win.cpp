@@ -1,10 +1,13 @@
-#include "flash/control_file_version.h"
-
+// readFileVersion (VLM_FileUtils.h) through version.dll loaded at run time
+// from the system folder: the installer imports nothing from it, so a
+// system without it (or with one lacking an entry) reads "no version"
+// instead of not starting the program.
 #include <windows.h>
 
 #include "core/heap_buffer.h"
 #include "core/system_library.h"
 #include "core/win_owners.h"
+#include "system/VLM_FileUtils.h"
 
 namespace {
 
@@ -31,9 +34,9 @@ bool readFixedInfo(const VersionApi& api, const std::string& path, VS_FIXEDFILEI
 
 }  // namespace
 
-void readControlFileVersion(const std::string& path, std::int32_t& major, std::int32_t& revision) {
-  // Loaded for this one reading: the detection asks once per start-up.
-  core::UniqueLibrary library(core::loadSystemLibrary("version.dll"));
+void readFileVersion(const std::string& path, std::int32_t& major, std::int32_t& release) {
+  // Loaded for this one reading: the installer asks once per start-up.
+  const core::UniqueLibrary library(core::loadSystemLibrary("version.dll"));
   VersionApi api{};
   api.GetFileVersionInfoSizeA =
       core::entry<decltype(api.GetFileVersionInfoSizeA)>(library.get(), "GetFileVersionInfoSizeA");
@@ -45,5 +48,5 @@ void readControlFileVersion(const std::string& path, std::int32_t& major, std::i
   VS_FIXEDFILEINFO fixed{};
   if (!readFixedInfo(api, path, fixed)) return;
   major = static_cast<std::int32_t>(HIWORD(fixed.dwFileVersionMS));
-  revision = static_cast<std::int32_t>(HIWORD(fixed.dwFileVersionLS));
+  release = static_cast<std::int32_t>(HIWORD(fixed.dwFileVersionLS));
 }
