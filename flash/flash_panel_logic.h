@@ -90,7 +90,7 @@ class FlashPanelLogic : private flash::AxEventHandler {
   InstallError createFlashControl();
   bool setUpControl(flash::AxControl& control);
   InstallError startMovie();
-  void onFlashCommand(const std::wstring& command, const std::wstring& args);
+  void onFlashCommand(const wchar_t* command, const wchar_t* args);
   void onFSCommand(const wchar_t* command, const wchar_t* args) override;
   RECT clientArea() const;
 

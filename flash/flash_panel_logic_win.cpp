@@ -13,14 +13,12 @@ constexpr int kControlCreations = 10000;
 
 wchar_t asciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
-// Whether `text` begins with `upper` (upper-case ASCII) when compared in
-// upper case.
-bool beginsWith(const std::wstring& text, const char* upper) {
+// The length of the part of `text` that matches `upper` (upper-case ASCII)
+// when compared in upper case.
+std::size_t matchingLength(const wchar_t* text, const char* upper) {
   std::size_t i = 0;
-  for (; upper[i] != '\0'; ++i) {
-    if (i >= text.size() || asciiUpper(text[i]) != static_cast<wchar_t>(upper[i])) return false;
-  }
-  return true;
+  while (upper[i] != '\0' && text[i] != L'\0' && asciiUpper(text[i]) == static_cast<wchar_t>(upper[i])) ++i;
+  return i;
 }
 
 }  // namespace
@@ -138,8 +136,10 @@ RECT FlashPanelLogic::clientArea() const {
 void FlashPanelLogic::onFSCommand(const wchar_t* command, const wchar_t* args) { onFlashCommand(command, args); }
 
 // Only the movie's "ALLOWSCALE" command is obeyed, and only when allowed.
-void FlashPanelLogic::onFlashCommand(const std::wstring& command, const std::wstring& args) {
+void FlashPanelLogic::onFlashCommand(const wchar_t* command, const wchar_t* args) {
   const std::size_t length = sizeof swf::kAllowScaleCommand - 1;
-  if (!enableAllowScale || command.size() != length || !beginsWith(command, swf::kAllowScaleCommand)) return;
-  movie_.allowScale = beginsWith(args, "TRUE") ? 1 : 0;
+  if (!enableAllowScale || matchingLength(command, swf::kAllowScaleCommand) != length || command[length] != L'\0') {
+    return;
+  }
+  movie_.allowScale = matchingLength(args, "TRUE") == 4 ? 1 : 0;
 }
