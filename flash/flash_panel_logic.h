@@ -31,11 +31,12 @@
 class FlashControlProbe;
 
 // What the panel needs of the window it is: its handle (the control's
-// parent), the colour it fills itself with, and a turn of the message loop.
+// parent), its colour (white until a movie is closed, then black), and a
+// turn of the message loop.
 class FlashPanelHost {
  public:
   virtual HWND panelHandle() const = 0;
-  virtual void setPanelColour(COLORREF colour) = 0;
+  virtual void turnBlack() = 0;
   // Handles one message that is waiting (the destroyed control's last
   // ones); returns at once when none is.
   virtual void handlePendingMessage() = 0;

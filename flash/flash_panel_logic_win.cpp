@@ -119,7 +119,7 @@ void FlashPanelLogic::focusMovie() {
 
 void FlashPanelLogic::closeMovie() {
   stopMovie();
-  host_.setPanelColour(RGB(0, 0, 0));
+  host_.turnBlack();
   swfFilename_.clear();
 }
 

@@ -13,7 +13,7 @@ namespace {
 class NoWindow final : public FlashPanelHost {
  public:
   HWND panelHandle() const override { return nullptr; }
-  void setPanelColour(COLORREF) override {}
+  void turnBlack() override {}
   void handlePendingMessage() override {}
 };
 

@@ -49,13 +49,13 @@ class TestPanel final : public FlashPanelHost {
     RegisterClassA(&wc);
     window_ = CreateWindowExA(0, kPanelClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 350, 150, parent,
                               nullptr, wc.hInstance, nullptr);
-    setPanelColour(RGB(255, 255, 255));
+    SetWindowLongA(window_, GWL_USERDATA, static_cast<LONG>(RGB(255, 255, 255)));
   }
   ~TestPanel() { DestroyWindow(window_); }
 
   HWND panelHandle() const override { return window_; }
-  void setPanelColour(COLORREF colour) override {
-    SetWindowLongA(window_, GWL_USERDATA, static_cast<LONG>(colour));
+  void turnBlack() override {
+    SetWindowLongA(window_, GWL_USERDATA, static_cast<LONG>(RGB(0, 0, 0)));
     InvalidateRect(window_, nullptr, TRUE);
   }
   void handlePendingMessage() override {
