@@ -6,15 +6,18 @@
 #include <windows.h>
 
 #include "flash/VLM_FlashUtils.h"
-#include "flash/flash_panel_logic.h"
+#include "flash/flash_panel.h"
+#include "ui/application.h"
+#include "ui/form.h"
 
 namespace {
 
-class NoWindow final : public FlashPanelHost {
+constexpr ui::FormDesc kForm = ui::form("linkForm", {0, 0, 352, 152});
+constexpr ui::ControlDesc kControls[] = {flash::moviePanel("moviePanel1", {1, 1, 350, 150})};
+
+class LinkForm : public ui::TForm {
  public:
-  HWND panelHandle() const override { return nullptr; }
-  void turnBlack() override {}
-  void handlePendingMessage() override {}
+  LinkForm() : TForm(kForm, kControls) {}
 };
 
 int everything(const char* movie) {
@@ -27,9 +30,14 @@ int everything(const char* movie) {
   const bool locked = decision.removeOldControlFiles && removeOldFlashControlFiles();
   if (result == err::Success) result = decision.outcome(locked);
   if (result == err::Success && decision.runFlashInstaller) launchFlashInstallerAndWait("flashax7.exe", nullptr);
-  NoWindow window;
-  FlashPanelLogic panel(window);
-  if (result == err::Success) result = panel.playMovie(movie);
+  ui::application().initialize();
+  flash::FlashPanelKeyboard keyboard;
+  ui::application().setMessageHook(&keyboard);
+  LinkForm form;
+  if (result == err::Success) result = form.create(ui::application().handle());
+  if (result != err::Success) return result;
+  TFlashPanel& panel = form.control<TFlashPanel>("moviePanel1");
+  result = panel.playMovie(movie);
   panel.focusMovie();
   panel.closeMovie();
   return result;
