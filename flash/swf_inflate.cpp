@@ -9,6 +9,7 @@
 #include "core/log_file.h"
 #include "flash/swf_file.h"
 #include "flash/swf_format.h"
+#include "flash/swf_reader.h"
 
 namespace {
 
@@ -65,14 +66,17 @@ InstallError expandSegment(const std::string& segmentPath, const std::string& pl
   if (result == err::Success) {
     result = plain.write(header + swf::kSignatureSize, swf::kHeaderSize - swf::kSignatureSize);
   }
-  if (result == err::Success) result = inflateSWFStream(segment, plain);
+  // The header's file length counts the 8 header bytes too.
+  const std::uint64_t length = convertBytesToDecimal(header + swf::kSignatureSize + 1);
+  const std::uint64_t limit = length > swf::kHeaderSize ? length - swf::kHeaderSize : 0;
+  if (result == err::Success) result = inflateSWFStream(segment, plain, limit);
   const InstallError closed = plain.close();
   return result != err::Success ? result : closed;
 }
 
 }  // namespace
 
-InstallError inflateSWFStream(SwfByteSource& compressed, SwfByteSink& plain) {
+InstallError inflateSWFStream(SwfByteSource& compressed, SwfByteSink& plain, std::uint64_t limit) {
   Inflater inflater;
   if (!inflater.ok()) return err::MovieInflateError;
   z_stream& zs = inflater.stream();
@@ -94,11 +98,14 @@ InstallError inflateSWFStream(SwfByteSource& compressed, SwfByteSink& plain) {
     const int z = inflate(&zs, Z_NO_FLUSH);
     if (z != Z_OK && z != Z_STREAM_END && z != Z_BUF_ERROR) return err::MovieInflateError;
     const std::size_t produced = sizeof out - zs.avail_out;
-    if (produced > 0) {
-      const InstallError result = plain.write(out, produced);
+    const std::size_t kept = produced < limit ? produced : static_cast<std::size_t>(limit);
+    if (kept > 0) {
+      const InstallError result = plain.write(out, kept);
       if (result != err::Success) return result;
+      limit -= kept;
     }
-    if (z == Z_STREAM_END) return err::Success;
+    // The file length in the header is all the movie has: more is not kept.
+    if (z == Z_STREAM_END || limit == 0) return err::Success;
     if (produced == 0 && zs.avail_in == inBefore) {
       // No progress: at the end of the input the stream was cut short.
       if (inputDone) return err::Success;

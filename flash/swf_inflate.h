@@ -5,8 +5,10 @@
 // In the folder (ending with a separator) two files are written, replacing
 // earlier ones: "compressedSWFSegment.swf", the source from byte 8 on (the
 // zlib stream), and "unCompressedSWF.swf": "FWS", the source's bytes 3 to 7
-// (version and file length), then the expanded stream. Both are copied in
+// (version and file length), then the expanded stream, which ends at that
+// file length: a few bytes that expand without end cannot fill the disk. Both are copied in
 // 2,048-byte blocks, so memory stays the same whatever the movie's size.
+#include <cstdint>
 #include <string>
 
 #include "core/install_error.h"
@@ -26,5 +28,6 @@ InstallError inflateSWFFileToTempFile(const std::string& swfFilename, std::strin
 InstallError inflateSWFFileIntoFolder(const std::string& swfFilename, const std::string& folder);
 
 // Expands one zlib stream from `compressed` into `plain` in 2,048-byte blocks,
-// up to the end of the stream (anything after it is ignored) or of the input.
-InstallError inflateSWFStream(SwfByteSource& compressed, SwfByteSink& plain);
+// up to the end of the stream (anything after it is ignored), of the input,
+// or `limit` bytes written, whichever comes first.
+InstallError inflateSWFStream(SwfByteSource& compressed, SwfByteSink& plain, std::uint64_t limit = UINT64_MAX);

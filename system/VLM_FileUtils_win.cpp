@@ -4,7 +4,6 @@
 
 #include "core/catalogue.h"
 #include "core/file_names.h"
-#include "core/heap_buffer.h"
 #include "core/log_file.h"
 #include "core/messages.h"
 #include "core/win_owners.h"
@@ -209,24 +208,6 @@ void createFolderPath(const std::string& folder) {
     if (!parent.empty() && parent.size() < folder.size()) createFolderPath(parent);
   }
   CreateDirectoryA(withoutBackslash(folder).c_str(), nullptr);
-}
-
-void readFileVersion(const std::string& path, std::int32_t& major, std::int32_t& release) {
-  DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
-  if (size == 0) return;
-  HeapBuffer info(size);
-  if (!info) return;
-  if (!GetFileVersionInfoA(path.c_str(), 0, size, info.get())) return;
-  void* block = nullptr;
-  UINT length = 0;
-  char root[] = "\\";
-  if (!VerQueryValueA(info.get(), root, &block, &length) || block == nullptr ||
-      length < sizeof(VS_FIXEDFILEINFO))
-    return;
-  const VS_FIXEDFILEINFO* fixed = static_cast<const VS_FIXEDFILEINFO*>(block);
-  major = static_cast<std::int32_t>(HIWORD(fixed->dwFileVersionMS));
-  release = static_cast<std::int32_t>(HIWORD(fixed->dwFileVersionLS));
 }
 
 bool saverExists(const std::string& folder, const std::string& saverName) {

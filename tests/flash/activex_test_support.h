@@ -32,6 +32,8 @@ void pumpPending();
 // stand-in installer of that version, as Windows paths.
 std::string standinControlPath(int major);
 std::string standinInstallerPath(int major);
+// The stand-in control built without a version resource.
+std::string standinUnversionedControlPath();
 
 // Whoever registers something under the player's class id holds this
 // while it is registered: test programs of one prefix take turns.
@@ -63,6 +65,27 @@ class Registration {
 
 // The file registered as the player's in-process server, or empty.
 std::string registeredPlayerPath();
+
+// Where the stand-in installer puts the control: the system folder's
+// Macromed\Flash\Flash.ocx.
+std::string installedControlPath();
+// Unregisters and removes what the stand-in installer put into the system
+// folder, so that the prefix holds no player afterwards.
+void removeInstalledControl();
+
+// Registers `path` as the player's in-process server by writing the class
+// key directly (a file that need not exist), and removes the key at the end.
+class ServerKey {
+ public:
+  explicit ServerKey(const std::string& path);
+  ~ServerKey();
+  ServerKey(const ServerKey&) = delete;
+  ServerKey& operator=(const ServerKey&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+};
 
 // Sets an environment variable of this process for the scope.
 class ScopedEnvironment {

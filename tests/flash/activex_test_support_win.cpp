@@ -1,5 +1,7 @@
 #include "activex_test_support.h"
 
+#include <objbase.h>
+
 #include <gtest/gtest.h>
 
 #include "tools/flash_standin/standin_env.h"
@@ -76,6 +78,10 @@ std::string standinInstallerPath(int major) {
   return ownFolder() + "..\\..\\tools\\flash_standin\\flashax" + std::to_string(major) + ".exe";
 }
 
+std::string standinUnversionedControlPath() {
+  return ownFolder() + "..\\..\\tools\\flash_standin\\standin_player_unversioned.ocx";
+}
+
 PlayerClassTurn::PlayerClassTurn() {
   mutex_ = CreateMutexA(nullptr, FALSE, "SaverPlayerClassRegistration");
   if (mutex_ == nullptr) return;
@@ -114,6 +120,46 @@ std::string registeredPlayerPath() {
                   ERROR_SUCCESS;
   RegCloseKey(key);
   return ok ? std::string(value) : std::string();
+}
+
+std::string installedControlPath() {
+  char folder[MAX_PATH];
+  const UINT n = GetSystemDirectoryA(folder, MAX_PATH);
+  return std::string(folder, n) + "\\Macromed\\Flash\\Flash.ocx";
+}
+
+void removeInstalledControl() {
+  const std::string path = installedControlPath();
+  if (HMODULE control = LoadLibraryA(path.c_str())) {
+    if (auto unregister = exported<HRESULT(WINAPI*)()>(control, "DllUnregisterServer")) unregister();
+    FreeLibrary(control);
+  }
+  CoFreeUnusedLibraries();
+  DeleteFileA(path.c_str());
+  const std::string flash = path.substr(0, path.find_last_of('\\'));
+  RemoveDirectoryA(flash.c_str());
+  RemoveDirectoryA(flash.substr(0, flash.find_last_of('\\')).c_str());
+}
+
+namespace {
+const char kClassKey[] = "CLSID\\{D27CDB6E-AE6D-11cf-96B8-444553540000}";
+const char kServerKey[] = "CLSID\\{D27CDB6E-AE6D-11cf-96B8-444553540000}\\InprocServer32";
+}  // namespace
+
+ServerKey::ServerKey(const std::string& path) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CLASSES_ROOT, kServerKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS) {
+    return;
+  }
+  ok_ = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                       static_cast<DWORD>(path.size() + 1)) == ERROR_SUCCESS;
+  RegCloseKey(key);
+}
+
+ServerKey::~ServerKey() {
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, kServerKey);
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, kClassKey);
 }
 
 ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {

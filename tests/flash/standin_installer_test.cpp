@@ -13,32 +13,10 @@
 
 namespace {
 
-std::string installedControlPath() {
-  char folder[MAX_PATH];
-  const UINT n = GetSystemDirectoryA(folder, MAX_PATH);
-  return std::string(folder, n) + "\\Macromed\\Flash\\Flash.ocx";
-}
+using axtest::installedControlPath;
+using axtest::removeInstalledControl;
 
 bool sameFile(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
-
-// Unregisters and removes what the installer put into the system folder,
-// so that the prefix holds no player afterwards.
-void removeInstalledControl() {
-  const std::string path = installedControlPath();
-  if (HMODULE control = LoadLibraryA(path.c_str())) {
-    using Unregister = HRESULT(WINAPI*)();
-    if (auto unregister =
-            reinterpret_cast<Unregister>(reinterpret_cast<void*>(GetProcAddress(control, "DllUnregisterServer")))) {
-      unregister();
-    }
-    FreeLibrary(control);
-  }
-  CoFreeUnusedLibraries();
-  DeleteFileA(path.c_str());
-  const std::string flash = path.substr(0, path.find_last_of('\\'));
-  RemoveDirectoryA(flash.c_str());
-  RemoveDirectoryA(flash.substr(0, flash.find_last_of('\\')).c_str());
-}
 
 class StandinInstaller : public testing::Test {
  protected:

@@ -90,6 +90,24 @@ TEST_F(SwfInflateTest, CutShortAfterTheBackgroundMayStillBeRead) {
   EXPECT_EQ(movie.allowScale, 1);
 }
 
+// A few kilobytes that expand to megabytes: the copy stops at the length the
+// header gives, so a small movie cannot fill the disk.
+TEST_F(SwfInflateTest, ExpansionEndsAtTheHeadersFileLength) {
+  Bytes plain = plainMovie(100);
+  plain.resize(4 * 1024 * 1024);  // zeros after the movie: an End tag each
+  const std::uint32_t claimed = 1000;
+  for (int i = 0; i < 4; ++i) plain[4 + i] = static_cast<std::uint8_t>(claimed >> (8 * i));
+  const Bytes cws = compressMovie(plain);
+  ASSERT_LT(cws.size(), 20000u);
+  ASSERT_EQ(inflate(cws), err::Success);
+  const Bytes copy = readFile(plainPath());
+  ASSERT_EQ(copy.size(), claimed);
+  EXPECT_TRUE(std::equal(copy.begin() + 3, copy.end(), plain.begin() + 3));
+  SwfMovieInfo movie;
+  EXPECT_EQ(readSWFFile_FWS_Format(plainPath(), movie), err::Success);
+  EXPECT_EQ(movie.backgroundGreen, 0x20);
+}
+
 TEST_F(SwfInflateTest, DataAfterTheStreamIsIgnored) {
   const Bytes plain = plainMovie(3000);
   Bytes cws = compressMovie(plain);

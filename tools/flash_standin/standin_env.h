@@ -20,4 +20,9 @@ inline constexpr wchar_t kFireByNameVariable[] = L"SAVER_STANDIN_FIRE_BY_NAME";
 // raises (DISP_E_EXCEPTION with E_FAIL).
 inline constexpr wchar_t kFailVariable[] = L"SAVER_STANDIN_FAIL";
 
+// FlashVersion answers this number (decimal, as the player returns it:
+// the major version in the high 16 bits) instead of the file's own
+// version, e.g. for a build without a version resource.
+inline constexpr wchar_t kFlashVersionVariable[] = L"SAVER_STANDIN_FLASHVERSION";
+
 }  // namespace standin

@@ -431,6 +431,11 @@ HRESULT Player::callMethod(DISPID id, DISPPARAMS* params, VARIANT* result) {
       return S_OK;
     case kFlashVersionDispId: {
       record(L"FlashVersion");
+      const std::wstring answer = environment(kFlashVersionVariable);
+      if (!answer.empty()) {
+        setLong(result, std::wcstol(answer.c_str(), nullptr, 10));
+        return S_OK;
+      }
       DWORD high = 0, low = 0;
       if (!ownVersion(high, low)) return E_FAIL;
       setLong(result, static_cast<long>(high));
