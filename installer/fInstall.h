@@ -20,6 +20,8 @@
 
 #include "core/feedback.h"
 #include "core/install_error.h"
+#include "flash/flash_player_decision.h"
+#include "flash/flash_panel.h"
 #include "ui/application.h"
 #include "ui/form.h"
 
@@ -87,9 +89,7 @@ class TInstallerForm : public ui::TForm, private InstallerFeedback, private ui::
     bool quiet = false;
     bool quietBySwitch = false;
     bool installedWithStatusWindow = false;
-    bool playerFound = false;
-    std::int32_t playerMajor = 0;
-    std::int32_t playerRevision = 0;
+    DetectedFlashPlayer player;
     bool ok() const { return result == err::Success; }
   };
 
@@ -135,6 +135,8 @@ class TInstallerForm : public ui::TForm, private InstallerFeedback, private ui::
   ui::TButton& button(const char* name) const;
   ui::TProgressBar& progressBar() const;
 
+  // The player's keys reach it through the message hook as well.
+  flash::FlashPanelKeyboard movieKeys_;
   InstallError exitCode_ = err::Success;
   bool formClosed_ = false;
 };

@@ -71,6 +71,12 @@ void TInstallerForm::offerDisplayControlPanel() {
 
 void TInstallerForm::doneBtnClick() { closeAndTerminate(); }
 
+// Right clicks go nowhere, in every window of the application (the movie
+// and the picture included); the movie's keys go to the player first.
 void TInstallerForm::ApplicationEvents1Message(MSG& message, bool& handled) {
-  if (message.message == WM_RBUTTONDOWN) handled = true;
+  if (message.message == WM_RBUTTONDOWN) {
+    handled = true;
+    return;
+  }
+  movieKeys_.onMessage(message, handled);
 }

@@ -1,5 +1,6 @@
 // The installer window's form resource: the window, its controls in the
 // order they are made, and the handlers their events run.
+#include "flash/flash_panel.h"
 #include "installer/fInstall.h"
 #include "installer/window_layout.h"
 #include "ui/button.h"
@@ -32,11 +33,7 @@ constexpr ui::ControlDesc kControls[] = {
         .picture({.center = true, .stretch = true}),
     // White, filling the content panel: also the empty area of a package
     // that shows neither picture nor movie.
-    ui::control(ui::ControlKind::Panel, "moviePanel1", {1, 1, 350, 150})
-        .in("contentPanel")
-        .aligned(ui::Align::Client)
-        .bevelled(ui::Bevel::None)
-        .coloured(ui::SystemColour::White),
+    flash::moviePanel("moviePanel1", {1, 1, 350, 150}).in("contentPanel"),
     ui::control(ui::ControlKind::Panel, "buttonPanel", {-8, 279, 350, 63}).bevelled(ui::Bevel::None),
     ui::control(ui::ControlKind::Label, "labFile", {2, 3, 360, 13}).in("buttonPanel").hidden(),
     ui::control(ui::ControlKind::Label, "labCopying", {2, 3, 360, 13}).in("buttonPanel").hidden(),

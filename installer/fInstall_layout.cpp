@@ -33,13 +33,12 @@ InstallError TInstallerForm::layOutWindow() {
   return result;
 }
 
-// A licence text that cannot be loaded ends the start-up with the text
-// box's code (the file's system error number) instead of leaving a window
-// that shows no licence to accept.
+// A licence text that cannot be loaded ends the start-up with a code of its
+// own instead of a platform error that leaves the window off-screen.
 InstallError TInstallerForm::layOutLicense() {
   const std::string path = tempFolder() + entryNameOf(packageState().packageDirectory.entries[Slot::License]);
   auto& text = control<ui::TMemo>("licenseScrollBox");
-  if (const unsigned long error = text.loadFromFile(path.c_str())) return static_cast<InstallError>(error);
+  if (text.loadFromFile(path.c_str()) != 0) return err::LicenseTextUnreadable;
   text.setVisible(true);
   setBorderStyle(ui::BorderStyle::Sizeable);
   setConstraints({.minWidth = kLicenseMinWidth, .minHeight = kLicenseMinHeight});

@@ -44,9 +44,11 @@ void TInstallerForm::presentPicture() {
 }
 
 // A movie that cannot be played is no failure either: the installation
-// runs at once, shown in the preparing window, and its result counts.
+// runs at once, shown in the preparing window, and its result counts. A
+// player that fails while the movie starts is a failed start-up.
 void TInstallerForm::presentMovie(Startup& s) {
   s.result = playMovie(installerPicturePath());
+  if (s.result == err::MovieStartFailed) return;
   if (s.ok()) {
     ui::application().bringToFront();
     ui::application().processMessages();
