@@ -9,6 +9,7 @@
 #include "core/log_file.h"
 #include "flash/swf_file.h"
 #include "flash/swf_format.h"
+#include "flash/swf_reader.h"
 
 namespace {
 
@@ -65,14 +66,19 @@ InstallError expandSegment(const std::string& segmentPath, const std::string& pl
   if (result == err::Success) {
     result = plain.write(header + swf::kSignatureSize, swf::kHeaderSize - swf::kSignatureSize);
   }
-  if (result == err::Success) result = inflateSWFStream(segment, plain);
+  // Mend: the expansion stops at the length the header claims for the plain
+  // movie; the original expanded whatever the stream held, so a movie of a
+  // few kilobytes could write gigabytes into the temporary folder.
+  const std::uint32_t claimed = convertBytesToDecimal(header + swf::kSignatureSize + 1);
+  const std::uint64_t limit = claimed > swf::kHeaderSize ? claimed - swf::kHeaderSize : 0;
+  if (result == err::Success) result = inflateSWFStream(segment, plain, limit);
   const InstallError closed = plain.close();
   return result != err::Success ? result : closed;
 }
 
 }  // namespace
 
-InstallError inflateSWFStream(SwfByteSource& compressed, SwfByteSink& plain) {
+InstallError inflateSWFStream(SwfByteSource& compressed, SwfByteSink& plain, std::uint64_t limit) {
   Inflater inflater;
   if (!inflater.ok()) return err::MovieInflateError;
   z_stream& zs = inflater.stream();
@@ -95,8 +101,11 @@ InstallError inflateSWFStream(SwfByteSource& compressed, SwfByteSink& plain) {
     if (z != Z_OK && z != Z_STREAM_END && z != Z_BUF_ERROR) return err::MovieInflateError;
     const std::size_t produced = sizeof out - zs.avail_out;
     if (produced > 0) {
-      const InstallError result = plain.write(out, produced);
+      const std::size_t keep = produced < limit ? produced : static_cast<std::size_t>(limit);
+      const InstallError result = plain.write(out, keep);
       if (result != err::Success) return result;
+      limit -= keep;
+      if (keep < produced || (limit == 0 && z != Z_STREAM_END)) return err::Success;
     }
     if (z == Z_STREAM_END) return err::Success;
     if (produced == 0 && zs.avail_in == inBefore) {

@@ -5,8 +5,10 @@
 // In the folder (ending with a separator) two files are written, replacing
 // earlier ones: "compressedSWFSegment.swf", the source from byte 8 on (the
 // zlib stream), and "unCompressedSWF.swf": "FWS", the source's bytes 3 to 7
-// (version and file length), then the expanded stream. Both are copied in
-// 2,048-byte blocks, so memory stays the same whatever the movie's size.
+// (version and file length), then the expanded stream, up to the file
+// length the header gives. Both are copied in 2,048-byte blocks, so memory
+// stays the same whatever the movie's size.
+#include <cstdint>
 #include <string>
 
 #include "core/install_error.h"
@@ -26,5 +28,7 @@ InstallError inflateSWFFileToTempFile(const std::string& swfFilename, std::strin
 InstallError inflateSWFFileIntoFolder(const std::string& swfFilename, const std::string& folder);
 
 // Expands one zlib stream from `compressed` into `plain` in 2,048-byte blocks,
-// up to the end of the stream (anything after it is ignored) or of the input.
-InstallError inflateSWFStream(SwfByteSource& compressed, SwfByteSink& plain);
+// up to the end of the stream (anything after it is ignored) or of the input,
+// and at most `limit` bytes: a stream that expands further is cut there, so
+// that a small movie cannot fill the disk.
+InstallError inflateSWFStream(SwfByteSource& compressed, SwfByteSink& plain, std::uint64_t limit = UINT64_MAX);
