@@ -66,7 +66,9 @@ InstallError expandSegment(const std::string& segmentPath, const std::string& pl
   if (result == err::Success) {
     result = plain.write(header + swf::kSignatureSize, swf::kHeaderSize - swf::kSignatureSize);
   }
-  // The header's file length counts the 8 header bytes too.
+  // Mend: the expansion stops at the length the header claims for the plain
+  // movie (which counts the 8 header bytes too); the original expanded
+  // whatever the stream held, so a few kilobytes could fill the disk.
   const std::uint64_t length = convertBytesToDecimal(header + swf::kSignatureSize + 1);
   const std::uint64_t limit = length > swf::kHeaderSize ? length - swf::kHeaderSize : 0;
   if (result == err::Success) result = inflateSWFStream(segment, plain, limit);

@@ -5,9 +5,9 @@
 // file: the constructor loads the library, the destructor unloads it.
 //
 // Use: construct with the library's folder, test `loaded` (false gives
-// CompressorUnavailable to the caller), Expand, destroy, then check the
-// target's existence and length, which is the integrity check of expanded
-// data.
+// CompressorUnavailable to the caller), Expand with the length the record
+// claims, destroy, then check the target's existence and length and, when
+// the record has one, its CRC-32.
 #include <windows.h>
 
 #include <cstdint>
@@ -17,7 +17,6 @@
 #include "core/win_owners.h"
 #include "dcl/dcl.h"
 #include "dcl/dcl_c.h"
-#include "package/memory_stream.h"
 #include "system/win_file.h"
 
 class TCompressor {
@@ -34,24 +33,26 @@ class TCompressor {
   TCompressor& operator=(const TCompressor&) = delete;
 
   // Expands the `length` bytes at `buffer` into targetPath (created,
-  // replacing any file of that name) through the library's "_explode".
-  // Returns 0, or the system's error number when the target cannot be
-  // created (nothing is expanded then), or OutOfMemory when the input copy
-  // cannot be made, or CompressorUnavailable when the library is not loaded.
-  // A damaged or short stream and failing writes are not reported here: the
-  // file then ends early, and the caller's length check finds it. The
-  // library's own result and the first failed write stay readable below.
-  InstallError Expand(const std::string& targetPath, const std::uint8_t* buffer, std::int32_t length);
+  // replacing any file of that name) through the library's "_explode",
+  // writing at most `claimedLength` bytes. Returns 0, or the system's error
+  // number when the target cannot be created (nothing is expanded then),
+  // CompressorUnavailable when the library is not loaded, the code of the
+  // first write that failed, or SizeMismatch when the stream expands past
+  // `claimedLength` (the file then ends there, and the library is given no
+  // more input). A damaged or short stream is not reported here: the file
+  // then ends early, and the caller's length check finds it.
+  InstallError Expand(const std::string& targetPath, const std::uint8_t* buffer, std::int32_t length,
+                      std::int64_t claimedLength);
 
   // The library is loaded and all three entry points are bound.
   bool loaded = false;
 
-  // CRC-32 of the expanded bytes of the last Expand.
+  // CRC-32 of the bytes the last Expand wrote.
   std::uint32_t outputCrc() const { return outputCRC_; }
   // What "_explode" returned in the last Expand (0 for a complete stream).
   unsigned explodeResult() const { return explodeResult_; }
-  // The first write to the target that failed in the last Expand, or 0.
-  InstallError writeError() const { return writeError_; }
+  // The last Expand created its target (whatever came of the expansion).
+  bool createdTarget() const { return createdTarget_; }
 
   // One work area for every expansion: only one runs at a time.
   static constexpr std::size_t kExplodeWorkAreaSize = dcl::kExplodeWorkSize;
@@ -62,25 +63,23 @@ class TCompressor {
   using ExplodeEntry = unsigned int(DCL_CDECL*)(dcl_read_fn, dcl_write_fn, char*, void*);
   using CrcEntry = unsigned long(DCL_CDECL*)(char*, unsigned int*, unsigned long*);
 
-  // The library's callbacks; `param` is the address of a variable holding
-  // the instance.
-  static unsigned int DCL_CDECL readCallback(char* buf, unsigned int* size, void* param);
-  static void DCL_CDECL writeCallback(char* buf, unsigned int* size, void* param);
-
   InstallError load(const std::string& path);
   void unload();
 
   static char explodeWorkArea[kExplodeWorkAreaSize];
 
-  ImplodeEntry implode_ = nullptr;  // bound, never called
+  // Bound for `loaded`; the expansion calls only "_explode" (the callbacks
+  // and the CRC of the output are expansion.h's).
+  ImplodeEntry implode_ = nullptr;
   ExplodeEntry explode_ = nullptr;
   CrcEntry crc32_ = nullptr;
-  WinFile outputFile_;
-  MemoryStream inputStream_;
-  std::uint32_t inputCRC_ = 0;  // kept only while compressing, which nothing does
   std::uint32_t outputCRC_ = 0;
-  bool compressing_ = false;
   core::UniqueLibrary library_;
   unsigned explodeResult_ = 0;
-  InstallError writeError_ = err::Success;
+  bool createdTarget_ = false;
 };
+
+// The length check after an expansion: 0 when `targetPath` is a file of
+// `expectedLength` bytes, err::FileNotFound when there is no such file,
+// err::SizeMismatch when its length differs.
+InstallError checkExpandedLength(const std::string& targetPath, std::int64_t expectedLength);

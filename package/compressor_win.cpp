@@ -3,7 +3,9 @@
 #include "core/file_names.h"
 #include "core/log_file.h"
 #include "core/system_library.h"
+#include "package/expansion.h"
 #include "package/package_format.h"
+#include "package/win_file_io.h"
 
 namespace {
 
@@ -54,48 +56,27 @@ void TCompressor::unload() {
   crc32_ = nullptr;
 }
 
-InstallError TCompressor::Expand(const std::string& targetPath, const std::uint8_t* buffer, std::int32_t length) {
+InstallError TCompressor::Expand(const std::string& targetPath, const std::uint8_t* buffer, std::int32_t length,
+                                 std::int64_t claimedLength) {
   if (!loaded) return err::CompressorUnavailable;
-  compressing_ = false;
-  outputCRC_ = 0xFFFFFFFFu;
   explodeResult_ = 0;
-  writeError_ = err::Success;
-
+  outputCRC_ = 0;
+  WinFile output;
+  const InstallError created = output.create(targetPath);
+  createdTarget_ = created == err::Success;
+  if (!createdTarget_) return created;
+  WinFileWriter writer(output);
+  BoundedSink sink(writer, claimedLength);
   const std::size_t size = length > 0 && buffer != nullptr ? static_cast<std::size_t>(length) : 0;
-  if (!inputStream_.assign(buffer, size)) return err::OutOfMemory;
-  const InstallError created = outputFile_.create(targetPath);
-  if (created != err::Success) {
-    inputStream_.release();
-    return created;
-  }
-
-  TCompressor* self = this;
-  explodeResult_ = explode_(readCallback, writeCallback, explodeWorkArea, &self);
-
-  inputStream_.release();
-  outputFile_.close();
-  outputCRC_ = ~outputCRC_;
-  return err::Success;
+  explodeResult_ = explodeInto(explode_, explodeWorkArea, buffer, size, sink);
+  output.close();
+  outputCRC_ = sink.crc();
+  if (sink.writeError() != err::Success) return sink.writeError();
+  return sink.overflowed() ? err::SizeMismatch : err::Success;
 }
 
-unsigned int DCL_CDECL TCompressor::readCallback(char* buf, unsigned int* size, void* param) {
-  TCompressor& self = **static_cast<TCompressor**>(param);
-  const auto delivered = static_cast<unsigned int>(self.inputStream_.read(buf, *size));
-  if (delivered > 0 && self.compressing_) {
-    unsigned int count = delivered;
-    unsigned long crc = self.inputCRC_;
-    self.inputCRC_ = static_cast<std::uint32_t>(self.crc32_(buf, &count, &crc));
-  }
-  return delivered;
-}
-
-void DCL_CDECL TCompressor::writeCallback(char* buf, unsigned int* size, void* param) {
-  TCompressor& self = **static_cast<TCompressor**>(param);
-  const InstallError written = self.outputFile_.writeAll(buf, *size);
-  if (written != err::Success && self.writeError_ == err::Success) self.writeError_ = written;
-  if (*size > 0 && !self.compressing_) {
-    unsigned int count = *size;
-    unsigned long crc = self.outputCRC_;
-    self.outputCRC_ = static_cast<std::uint32_t>(self.crc32_(buf, &count, &crc));
-  }
+InstallError checkExpandedLength(const std::string& targetPath, std::int64_t expectedLength) {
+  std::int64_t length = 0;
+  if (!fileLengthOf(targetPath, length)) return err::FileNotFound;
+  return length == expectedLength ? err::Success : err::SizeMismatch;
 }

@@ -75,21 +75,3 @@ bool setDataEntryName(DataFileEntry& entry, std::string_view name) {
   std::memcpy(entry.name, name.data(), name.size());
   return true;
 }
-
-bool isContainedRelativeName(std::string_view name) {
-  if (name.empty()) return false;
-  if (name[0] == '\\' || name[0] == '/') return false;            // rooted, or a UNC prefix
-  if (name.find(':') != std::string_view::npos) return false;     // a drive, or a stream name
-  std::size_t begin = 0;
-  while (begin <= name.size()) {
-    std::size_t end = name.find_first_of("\\/", begin);
-    if (end == std::string_view::npos) end = name.size();
-    std::string_view part = name.substr(begin, end - begin);
-    // Windows ignores trailing dots and blanks, so "..." or ".. " climb too.
-    std::size_t keep = part.size();
-    while (keep > 0 && (part[keep - 1] == '.' || part[keep - 1] == ' ')) --keep;
-    if (keep == 0 && part.find("..") != std::string_view::npos) return false;
-    begin = end + 1;
-  }
-  return true;
-}

@@ -81,8 +81,3 @@ void encodeChunkHeader(const ChunkHeader& chunk, std::span<std::uint8_t, kChunkH
 // has none.
 std::string dataEntryNameOf(const DataFileEntry& entry);
 bool setDataEntryName(DataFileEntry& entry, std::string_view name);  // false when over 255
-
-// True when a relative name stays inside the folder it is appended to: not
-// absolute, no drive or UNC prefix, no ".." component, no empty component
-// from doubled separators at the start. Both '\' and '/' count as separators.
-bool isContainedRelativeName(std::string_view name);

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "core/catalogue.h"
@@ -11,8 +10,12 @@
 #include "core/log_file.h"
 #include "core/messages.h"
 #include "package/compressor.h"
+#include "package/data_file_plan.h"
+#include "package/expansion.h"
 #include "package/package_state.h"
 #include "package/stored_bytes.h"
+#include "package/stored_memory.h"
+#include "package/win_file_io.h"
 #include "system/VLM_FileUtils.h"
 #include "system/win_file.h"
 
@@ -43,7 +46,10 @@ const DataFileEntry& entryAt(int n) {
 bool haveDirectory() {
   OpenDataFile& data = dataFile();
   if (!data.directory) {
-    data.directory = static_cast<DataFileEntry*>(std::calloc(kDataFileDirectorySlots, sizeof(DataFileEntry)));
+    data.directory = static_cast<DataFileEntry*>(allocateStored(kDataFileDirectorySlots * sizeof(DataFileEntry)));
+    if (data.directory) {
+      for (std::size_t n = 0; n < kDataFileDirectorySlots; ++n) data.directory[n] = DataFileEntry{};
+    }
   }
   return data.directory != nullptr;
 }
@@ -61,32 +67,27 @@ void showError(const std::string& text) {
 }
 
 InstallError readSettingsFrom(WinFile& file, SaverSettings& into) {
-  std::uint8_t bytes[kSaverSettingsSize];
-  const InstallError result = file.readExact(bytes, sizeof bytes);
-  if (result == err::Success) std::memcpy(into.bytes, bytes, sizeof bytes);
-  return result;
+  WinFileReader reader(file);
+  return readSettingsRecord(reader, into);
 }
 
 // A count the directory cannot hold is a damaged file, refused before any
-// record is read.
+// record is read; so is a directory whose entries share the bytes of their
+// chunks.
 InstallError readDirectory(WinFile& file, std::int32_t count) {
   OpenDataFile& data = dataFile();
   if (!haveDirectory()) return err::OutOfMemory;
-  for (std::size_t n = 0; n < kDataFileDirectorySlots; ++n) data.directory[n] = DataFileEntry{};
-  if (count < 0 || count > kMaxDataFileEntries) return err::DataFileCorrupt;
-  for (int n = 1; n <= count; ++n) {
-    std::uint8_t bytes[kDataFileEntrySize];
-    const InstallError result = file.readExact(bytes, sizeof bytes);
-    if (result != err::Success) return result;
-    data.directory[n] = decodeDataFileEntry(std::span<const std::uint8_t, kDataFileEntrySize>(bytes));
-  }
-  return err::Success;
+  WinFileReader reader(file);
+  const InstallError result = readDirectoryRecords(reader, count, data.directory);
+  if (result != err::Success) return result;
+  return checkChunksApart(reader, data.directory, count, mainMovieModeOf(settings()));
 }
 
-// Names come from the file; one that is absolute or climbs out with ".."
-// would write outside the install folder.
-bool refuseUnsafeName(const std::string& name) {
-  if (isContainedRelativeName(name)) return false;
+// Names come from the file; one that is absolute, climbs out with "..",
+// names a device or is too long would write outside the install folder or
+// somewhere else than it says.
+bool refuseUnsafeName(const std::string& name, const std::string& folder) {
+  if (dataEntryNameFault(name, folder) == NameFault::None) return false;
   reportFileError(err::UnsafeEntryName, name);
   return true;
 }
@@ -113,28 +114,45 @@ struct EntryOutcome {
 
 EntryOutcome ioFailure(InstallError code, bool written = false) { return {code, true, written}; }
 
+// A file whose CRC-32 is not the one its chunk records is reported naming
+// it; the caller deletes it.
+EntryOutcome checkChecksum(std::uint32_t crc, const ChunkHeader& chunk, const std::string& target) {
+  const InstallError verdict = checksumVerdict(crc, chunk.checksum);
+  if (verdict != err::Success) reportFileError(verdict, target);
+  return {verdict, false, true};
+}
+
 // A compressed chunk: the stored bytes whole first, then the library, then
-// the expansion and the length check.
+// the expansion up to the expanded size and the length and checksum checks.
 EntryOutcome expandCompressed(const ChunkHeader& chunk, std::int64_t dataStart, const std::string& target) {
   if (chunk.storedSize <= 0) return {err::OutOfMemory};
-  StoredBytes stored(dataFile().file, dataStart, chunk.storedSize);
+  WinFileReader reader(dataFile().file);
+  StoredBytes stored(reader, dataStart, chunk.storedSize);
   const InstallError inside = stored.locate();
   if (inside != err::Success) return ioFailure(inside);
   const InstallError read = stored.readWhole();
   if (read == err::OutOfMemory) return {err::OutOfMemory};
   if (read != err::Success) return ioFailure(read);
   InstallError expanded = err::Success;
+  std::uint32_t crc = 0;
+  bool created = false;
   {
     TCompressor compressor(tempFolder());
     if (!compressor.loaded) return {err::CompressorUnavailable};
-    expanded = stored.expandTo(compressor, target);
+    expanded = compressor.Expand(target, stored.bytes(), chunk.storedSize, chunk.expandedSize);
+    crc = compressor.outputCrc();
+    created = compressor.createdTarget();
   }
-  if (expanded != err::Success) {
+  if (!created) {
     reportFileError(expanded, target);
     return {expanded};
   }
+  // Past the expanded size the expansion stopped, and the file goes.
+  if (expanded == err::SizeMismatch) return {expanded, false, true};
+  if (expanded != err::Success) return ioFailure(expanded, true);  // a write failed
   const InstallError checked = checkExpandedLength(target, chunk.expandedSize);
-  return {checked, false, checked != err::FileNotFound};
+  if (checked != err::Success) return {checked, false, checked != err::FileNotFound};
+  return checkChecksum(crc, chunk, target);
 }
 
 // A plain chunk: the target is created first and counts as written from
@@ -144,34 +162,35 @@ EntryOutcome copyPlain(const ChunkHeader& chunk, std::int64_t dataStart, const s
   const InstallError created = out.create(target);
   if (created != err::Success) return ioFailure(created);
   if (chunk.expandedSize <= 0) return {err::OutOfMemory, false, true};
-  StoredBytes stored(dataFile().file, dataStart, chunk.expandedSize);
+  WinFileReader reader(dataFile().file);
+  StoredBytes stored(reader, dataStart, chunk.expandedSize);
+  WinFileWriter writer(out);
+  BoundedSink sink(writer, chunk.expandedSize);
   InstallError result = stored.locate();
-  if (result == err::Success) result = stored.copyTo(out);
+  if (result == err::Success) result = stored.copyTo(sink);
   if (result == err::OutOfMemory) return {err::OutOfMemory, false, true};
+  if (result == err::Success) result = sink.writeError();
   if (result == err::Success) result = out.close();
-  return result == err::Success ? EntryOutcome{err::Success, false, true} : ioFailure(result, true);
+  if (result != err::Success) return ioFailure(result, true);
+  return checkChecksum(sink.crc(), chunk, target);
 }
 
 EntryOutcome writeEntry(const DataFileEntry& entry, const std::string& target) {
-  OpenDataFile& data = dataFile();
-  InstallError result = data.file.seek(static_cast<std::uint32_t>(entry.chunkOffset));
-  std::uint8_t bytes[kChunkHeaderSize];
-  if (result == err::Success) result = data.file.readExact(bytes, sizeof bytes);
+  WinFileReader reader(dataFile().file);
+  ChunkHeader chunk;
+  const InstallError result = readChunkHeader(reader, entry, chunk);
   if (result != err::Success) return ioFailure(result);
-  const ChunkHeader chunk = decodeChunkHeader(std::span<const std::uint8_t, kChunkHeaderSize>(bytes));
   if (chunk.expandedSize == 0) return {};
   const std::string folder = folderOf(target);
   if (!folderExists(folder)) createFolderPath(folder);
-  const std::uint32_t chunkAt = static_cast<std::uint32_t>(entry.chunkOffset);
-  const std::int64_t dataStart = std::int64_t{chunkAt} + static_cast<std::int64_t>(kChunkHeaderSize);
-  if (chunk.compressed) return expandCompressed(chunk, dataStart, target);
-  return copyPlain(chunk, dataStart, target);
+  if (chunk.compressed) return expandCompressed(chunk, chunkDataStart(entry), target);
+  return copyPlain(chunk, chunkDataStart(entry), target);
 }
 
 InstallError copyAlias(int entryNumber, const std::string& mainName) {
   const PackageState& state = packageState();
   const std::string name = dataEntryNameOf(entryAt(entryNumber));
-  if (refuseUnsafeName(name)) return err::UnsafeEntryName;
+  if (refuseUnsafeName(name, state.installFolder)) return err::UnsafeEntryName;
   const std::string source =
       entryNumber == 1 ? tempFolder() + kInstallerMovieName : state.installFolder + withBackslashes(mainName);
   const std::string target = state.installFolder + withBackslashes(name);
@@ -185,7 +204,7 @@ InstallError copyAlias(int entryNumber, const std::string& mainName) {
 }
 
 void markMainMovieArchived(const std::string& mainName) {
-  if (!isContainedRelativeName(mainName)) return;
+  if (dataEntryNameFault(mainName, packageState().installFolder) != NameFault::None) return;
   const std::string path = packageState().installFolder + withBackslashes(mainName);
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(path.c_str(), attributes | FILE_ATTRIBUTE_ARCHIVE);
@@ -240,7 +259,7 @@ InstallError expandDataFileEntry(const std::string& folder, int entryNumber) {
   if (!dataFile().open) return err::DataFileNotOpen;
   const DataFileEntry& entry = entryAt(entryNumber);
   const std::string name = dataEntryNameOf(entry);
-  if (refuseUnsafeName(name)) return err::UnsafeEntryName;
+  if (refuseUnsafeName(name, folder)) return err::UnsafeEntryName;
   const std::string target = folder + withBackslashes(name);
 
   const EntryOutcome outcome = writeEntry(entry, target);
@@ -259,6 +278,12 @@ InstallError expandDataFile() {
   }
   const std::string mainName = dataEntryNameOf(entryAt(1));
   const int count = entryCount();
+  // Every name before the first file is written.
+  const int unsafe = result == err::Success ? firstUnsafeEntry(dataFile().directory, count, state.installFolder) : 0;
+  if (unsafe != 0) {
+    reportFileError(err::UnsafeEntryName, dataEntryNameOf(entryAt(unsafe)));
+    result = err::UnsafeEntryName;
+  }
   for (int n = 1; n <= count && result == err::Success; ++n) {
     const DataFileEntry& entry = entryAt(n);
     if (entry.name[0] == '\0') continue;

@@ -13,9 +13,13 @@ class WinFile;
 // status line reads "Writing screen saver files..." and the progress bar
 // steps once. An old target that cannot be removed counts as written (0),
 // except a ".scr" that stays (err::SaverBusy). Failures of ".dll" targets are
-// reported, those of other targets only returned (a target that cannot be
-// created is always reported); an empty slot is err::EmptySlot, reported
-// with an empty file name.
+// reported, those of other targets only returned; always reported are an
+// empty slot (err::EmptySlot, with an empty file name), a kind without a
+// folder (err::EntryKindInvalid), a name that is not a plain file name
+// (err::UnsafePackageName, nothing written), a target that cannot be created
+// or written, and a file whose CRC-32 differs from the non-zero one its entry
+// records (err::ChecksumMismatch; the file is deleted). A compressed entry
+// writes at most `size` bytes: one that expands further is err::SizeMismatch.
 InstallError extractEntry(WinFile& packageFile, int slot, bool withStatus);
 
 // Start-up extractors, each opening the package copy for its own slot; an

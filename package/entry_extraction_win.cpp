@@ -9,8 +9,11 @@
 #include "core/messages.h"
 #include "core/run_flags.h"
 #include "package/compressor.h"
+#include "package/expansion.h"
+#include "package/package_names.h"
 #include "package/package_state.h"
 #include "package/stored_bytes.h"
+#include "package/win_file_io.h"
 #include "system/VLM_FileUtils.h"
 #include "system/win_file.h"
 
@@ -20,25 +23,26 @@ const int kEntryRemovalAttempts = 1000;
 // How one attempt at writing an entry ended.
 struct Outcome {
   InstallError code = err::Success;
-  bool alwaysReport = false;  // the target could not be created
+  // Reported whatever the target: it could not be created or written, or
+  // it was not what its entry records.
+  bool alwaysReport = false;
 };
 
-std::string targetPath(const EntryTarget& target) {
-  switch (target.folder) {
-    case TargetFolder::Install:
-      return packageState().installFolder + target.name;
-    case TargetFolder::System:
-      return systemFolder() + target.name;
-    case TargetFolder::Temp:
-      return tempFolder() + target.name;
-    case TargetFolder::None:
-      break;
-  }
-  return std::string();
+WriteFolders writeFolders() {
+  return {systemFolder(), tempFolder(), packageState().installFolder};
+}
+
+// A written file whose CRC-32 is not the one its entry records is no use to
+// anyone: it goes, and the failure is always reported.
+Outcome checkChecksum(std::uint32_t crc, const PackageEntry& entry, const std::string& target) {
+  const InstallError verdict = checksumVerdict(crc, static_cast<std::uint32_t>(entry.reserved));
+  if (verdict != err::Success) removeFile(target);
+  return {verdict, verdict != err::Success};
 }
 
 // A compressed entry: the library first (-35 comes before any read), then
-// the stored bytes whole, expanded into the target, whose length is checked.
+// the stored bytes whole, expanded into the target up to the length the
+// entry claims, whose length and checksum are checked.
 Outcome expandEntry(StoredBytes& stored, const PackageEntry& entry, const std::string& target) {
   TCompressor compressor(tempFolder());
   if (!compressor.loaded) return {err::CompressorUnavailable};
@@ -46,29 +50,39 @@ Outcome expandEntry(StoredBytes& stored, const PackageEntry& entry, const std::s
   if (inside != err::Success) return {inside};
   const InstallError read = stored.readWhole();
   if (read != err::Success) return {read == err::OutOfMemory ? err::OutOfMemory : err::ReadShort};
-  const InstallError expanded = stored.expandTo(compressor, target);
-  if (expanded != err::Success) return {expanded, expanded > 0};  // > 0: the target could not be created
-  return {checkExpandedLength(target, entry.size)};
+  const InstallError expanded =
+      compressor.Expand(target, stored.bytes(), static_cast<std::int32_t>(stored.length()), entry.size);
+  if (expanded != err::Success) return {expanded, expanded > 0};  // > 0: the target could not be created or written
+  const InstallError length = checkExpandedLength(target, entry.size);
+  if (length != err::Success) return {length};
+  return checkChecksum(compressor.outputCrc(), entry, target);
 }
 
-// A plain entry, streamed into the target; a copy that ends early is -30.
-Outcome copyEntry(StoredBytes& stored, const std::string& target) {
+// A plain entry, streamed into the target; a copy that ends early is -30, a
+// write that fails is the write's code, always reported.
+Outcome copyEntry(StoredBytes& stored, const PackageEntry& entry, const std::string& target) {
   const InstallError inside = stored.locate();
   if (inside != err::Success) return {inside};
   WinFile out;
   const InstallError created = out.create(target);
   if (created != err::Success) return {created, true};
-  const InstallError copied = stored.copyTo(out);
+  WinFileWriter writer(out);
+  BoundedSink sink(writer, stored.length());
+  const InstallError copied = stored.copyTo(sink);
   if (copied != err::Success) return {copied == err::OutOfMemory ? err::OutOfMemory : err::ReadShort};
-  return {out.close()};
+  if (sink.writeError() != err::Success) return {sink.writeError(), true};
+  const InstallError closed = out.close();
+  if (closed != err::Success) return {closed, true};
+  return checkChecksum(sink.crc(), entry, target);
 }
 
 Outcome writeEntry(WinFile& packageFile, const PackageEntry& entry, const std::string& target) {
   const std::int64_t length = storedLength(entry);
   if (length <= 0) return {err::OutOfMemory};
-  StoredBytes stored(packageFile, entry.start, length);
+  WinFileReader source(packageFile);
+  StoredBytes stored(source, entry.start, length);
   if (entry.compressed) return expandEntry(stored, entry, target);
-  return copyEntry(stored, target);
+  return copyEntry(stored, entry, target);
 }
 
 // Removes what an earlier run or installation left at the target. The
@@ -99,6 +113,11 @@ InstallError extractStartupSlot(int slot) {
 InstallError copyDocument(int slot, bool& missing) {
   const PackageState& state = packageState();
   const std::string name = entryNameOf(state.packageDirectory.entries[static_cast<std::size_t>(slot)]);
+  missing = false;
+  if (checkEntryName(name, name, state.installFolder).fault != NameFault::None) {
+    reportFileError(err::UnsafePackageName, name);
+    return err::UnsafePackageName;
+  }
   const std::string source = tempFolder() + name;
   missing = !fileExists(source);
   if (missing) return err::FileNotFound;
@@ -116,13 +135,22 @@ InstallError extractEntry(WinFile& packageFile, int slot, bool withStatus) {
   }
   const std::string name = entryNameOf(entry);
   const EntryTarget where = entryTarget(entry.kind, name);
-  if (where.folder == TargetFolder::None) {
-    // A kind without a folder would write relative to whatever folder is
-    // current.
+  const WriteFolders folders = writeFolders();
+  const std::string& folder = folderFor(where.folder, folders);
+  if (folder.empty()) {
+    // A kind without a folder, or the install folder while it is not yet
+    // known (slot 1 is written before the saver's paths are set), would
+    // write relative to whatever folder is current.
     reportFileError(err::EntryKindInvalid, name);
     return err::EntryKindInvalid;
   }
-  const std::string target = targetPath(where);
+  // The start-up checked every name (checkPackageNames); this one is checked
+  // again where it is used.
+  if (checkEntryName(name, where.name, folder).fault != NameFault::None) {
+    reportFileError(err::UnsafePackageName, name);
+    return err::UnsafePackageName;
+  }
+  const std::string target = folder + where.name;
   if (withStatus) stepProgress();
 
   bool unreported = false;

@@ -6,6 +6,7 @@
 #include "core/log_file.h"
 #include "core/messages.h"
 #include "package/entry_extraction.h"
+#include "package/package_names.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
 #include "system/win_file.h"
@@ -45,7 +46,20 @@ InstallError readPackageDirectory() {
     return result;
   }
   state.packageDirectory = decodePackageDirectory(std::span<const std::uint8_t, kPackageDirectorySize>(block));
+  const InstallError names = checkPackageNames();
+  if (names != err::Success) return names;
   return extractEntry(package, Slot::Compressor, false);
+}
+
+InstallError checkPackageNames() {
+  const PackageDirectory& directory = packageState().packageDirectory;
+  const std::string saverName = saverNameOf(directory.header);
+  const WriteFolders folders{systemFolder(), tempFolder(),
+                             systemFolder() + saverName + catalogueText(Text::DirSuffix)};
+  const NameRefusal refused = checkDirectoryNames(directory, folders);
+  if (refused.fault == NameFault::None) return err::Success;
+  reportFileError(err::UnsafePackageName, refused.name);
+  return err::UnsafePackageName;
 }
 
 void setSaverPaths() {

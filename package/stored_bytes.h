@@ -5,24 +5,23 @@
 //
 //   locate        the bytes lie inside the file they are read from
 //   readWhole     they are read into one buffer of their length
-//   expandTo      an implode stream is expanded through the compressor
-//   checkExpandedLength   the expanded file has the length its record gives
+//   explodeInto   an implode stream is expanded (expansion.h)
 //   copyTo        or: plain bytes are copied to the target in blocks
 //
 // The checks come first because a damaged offset or length read from the
-// file must not become a huge allocation or a read past its end.
+// file must not become a huge allocation or a read past its end. Portable:
+// the file is whatever file_io.h gives.
 #include <cstdint>
-#include <string>
 
-#include "core/heap_buffer.h"
 #include "core/install_error.h"
-#include "package/compressor.h"
-#include "system/win_file.h"
+#include "package/expansion.h"
+#include "package/file_io.h"
+#include "package/stored_memory.h"
 
 class StoredBytes {
  public:
   // `length` bytes from `start` (a file offset) of an open file.
-  StoredBytes(WinFile& file, std::int64_t start, std::int64_t length)
+  StoredBytes(ReadableFile& file, std::int64_t start, std::int64_t length)
       : file_(file), start_(start), length_(length) {}
 
   // Checks that the bytes lie inside the file and positions it at their
@@ -34,24 +33,18 @@ class StoredBytes {
   // err::OutOfMemory, or the read's code (err::ReadBeyondEnd when the file
   // ends first).
   InstallError readWhole();
+  const std::uint8_t* bytes() const { return buffer_.get(); }
+  std::int64_t length() const { return length_; }
 
-  // After readWhole: TCompressor::Expand of the buffer into `targetPath`,
-  // whose result this is.
-  InstallError expandTo(TCompressor& compressor, const std::string& targetPath);
-
-  // After locate: the bytes as they are into `target`, in blocks, without
-  // holding them whole. 0, err::OutOfMemory for the block, the read's or the
-  // write's code, or err::ReadBeyondEnd when the file ends first.
-  InstallError copyTo(WinFile& target);
+  // After locate: the bytes as they are into `sink`, in blocks, without
+  // holding them whole. 0, err::OutOfMemory for the block, the read's code,
+  // or err::ReadBeyondEnd when the file ends first; a failed write stops
+  // the copy and stays in the sink.
+  InstallError copyTo(BoundedSink& sink);
 
  private:
-  WinFile& file_;
+  ReadableFile& file_;
   std::int64_t start_;
   std::int64_t length_;
-  HeapBuffer buffer_;
+  StoredBuffer buffer_;
 };
-
-// The integrity check of expanded data: 0 when `targetPath` is a file of
-// `expectedLength` bytes, err::FileNotFound when there is no such file,
-// err::SizeMismatch when its length differs.
-InstallError checkExpandedLength(const std::string& targetPath, std::int64_t expectedLength);

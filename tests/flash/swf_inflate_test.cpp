@@ -157,6 +157,18 @@ TEST_F(SwfInflateTest, SecondMovieOverwritesTheCopies) {
   EXPECT_EQ(readFile(segmentPath()), Bytes(cws.begin() + 8, cws.end()));
 }
 
+TEST_F(SwfInflateTest, TheCopyEndsAtTheLengthTheHeaderClaims) {
+  // A movie of some kilobytes whose stream expands to 32 MB.
+  Bytes plain = plainMovie(100);
+  plain.resize(plain.size() + (32u << 20), 0);
+  const std::uint32_t claimed = 5000;
+  for (int i = 0; i < 4; ++i) plain[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claimed >> (8 * i));
+  const Bytes cws = compressMovie(plain);
+  ASSERT_LT(cws.size(), 1u << 20);
+  ASSERT_EQ(inflate(cws), err::Success);
+  EXPECT_EQ(readFile(plainPath()), Bytes(plain.begin(), plain.begin() + claimed));
+}
+
 TEST_F(SwfInflateTest, MissingMovieWritesNothing) {
   EXPECT_EQ(inflateSWFFileIntoFolder(folder_.path() + "absent.swf", folder_.path()), err::Success);
   EXPECT_FALSE(std::filesystem::exists(plainPath()));

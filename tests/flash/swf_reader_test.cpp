@@ -115,6 +115,7 @@ TEST_F(SwfReaderTest, TagsBeforeTheBackgroundAreSkipped) {
       {"LongFormOfSmallLength", tag(2, noise(5), true)},
       {"EndTagsDoNotStopTheWalk", [] { Bytes b = endTag(); append(b, endTag()); return b; }()},
       {"LongFormLengthZero", longZero},
+      {"AMillionEmptyTags", Bytes(2000000, 0)},  // each step takes its 2 bytes: the walk ends with the file
       {"Several", [] { Bytes b = tag(4, noise(10)); append(b, tag(26, noise(70))); append(b, endTag()); return b; }()},
   };
   for (const Case& c : cases) {

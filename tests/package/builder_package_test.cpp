@@ -16,6 +16,8 @@
 #include "tests/support/scratch.h"
 #include "tools/uidriver/uidriver.h"
 
+extern const char* const kPackageTestPrefix = "PkgBuilder";
+
 namespace {
 struct BuilderCase {
   const char* name;
@@ -25,8 +27,8 @@ struct BuilderCase {
 };
 
 const BuilderCase kBuilderCases[] = {
-    {"PictureWithLicenceAndReadMe", "reader-picture.toml", "ReaderTest Picture", "installer.BMP"},
-    {"MovieAsMainMovie", "reader-movie.toml", "ReaderTest Movie", "installer.swf"},
+    {"PictureWithLicenceAndReadMe", "reader-picture.toml", "PkgBuilder Picture", "installer.BMP"},
+    {"MovieAsMainMovie", "reader-movie.toml", "PkgBuilder Movie", "installer.swf"},
 };
 
 class BuilderPackages : public PackageTest, public testing::WithParamInterface<BuilderCase> {

@@ -82,7 +82,8 @@ TEST_F(CompressorTest, ExpandsIntoTheTargetWithItsCrc) {
   const Bytes stream = implodeOf(data, {dcl::LiteralMode::Ascii, 2048});
   TCompressor compressor(folder_);
   ASSERT_TRUE(compressor.loaded);
-  EXPECT_EQ(compressor.Expand(folder_ + "out.bin", stream.data(), static_cast<std::int32_t>(stream.size())),
+  EXPECT_EQ(compressor.Expand(folder_ + "out.bin", stream.data(), static_cast<std::int32_t>(stream.size()),
+                              static_cast<std::int64_t>(data.size())),
             err::Success);
   EXPECT_TRUE(readFile(folder_ + "out.bin") == data);
   EXPECT_EQ(compressor.outputCrc(), ::crc32(0, data.data(), static_cast<uInt>(data.size())));
@@ -91,7 +92,7 @@ TEST_F(CompressorTest, ExpandsIntoTheTargetWithItsCrc) {
   // The same instance (and the one static work area) again, replacing the file.
   const Bytes small = dcltest::text(1000, 2);
   const Bytes smallStream = implodeOf(small);
-  EXPECT_EQ(compressor.Expand(folder_ + "out.bin", smallStream.data(), static_cast<std::int32_t>(smallStream.size())),
+  EXPECT_EQ(compressor.Expand(folder_ + "out.bin", smallStream.data(), static_cast<std::int32_t>(smallStream.size()), 1000),
             err::Success);
   EXPECT_TRUE(readFile(folder_ + "out.bin") == small);
 }
@@ -113,15 +114,28 @@ TEST_F(CompressorTest, DamagedStreamLeavesTheDecodablePrefix) {
   const auto half = static_cast<std::int32_t>(stream.size() / 2);
   TCompressor compressor(folder_);
   ASSERT_TRUE(compressor.loaded);
-  EXPECT_EQ(compressor.Expand(folder_ + "short.txt", stream.data(), half), err::Success);
+  EXPECT_EQ(compressor.Expand(folder_ + "short.txt", stream.data(), half, 20000), err::Success);
   const Bytes out = readFile(folder_ + "short.txt");
   EXPECT_GT(out.size(), 0u);
   EXPECT_LT(out.size(), data.size());
   EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin()));
   EXPECT_EQ(compressor.explodeResult(), 4u);
 
-  EXPECT_EQ(compressor.Expand(folder_ + "empty.txt", stream.data(), 0), err::Success);
+  EXPECT_EQ(compressor.Expand(folder_ + "empty.txt", stream.data(), 0, 20000), err::Success);
   EXPECT_TRUE(readFile(folder_ + "empty.txt").empty());
+}
+
+TEST_F(CompressorTest, StopsAtTheClaimedLength) {
+  installLibrary();
+  // 8 MB of zeros from a stream of some tens of kilobytes.
+  const Bytes stream = implodeOf(Bytes(8u << 20, 0));
+  TCompressor compressor(folder_);
+  ASSERT_TRUE(compressor.loaded);
+  EXPECT_EQ(compressor.Expand(folder_ + "bomb.bin", stream.data(), static_cast<std::int32_t>(stream.size()), 4096),
+            err::SizeMismatch);
+  EXPECT_TRUE(readFile(folder_ + "bomb.bin") == Bytes(4096, 0));
+  EXPECT_EQ(compressor.explodeResult(), 4u);  // starved of input, the library stopped
+  EXPECT_TRUE(compressor.createdTarget());
 }
 
 TEST_F(CompressorTest, TargetThatCannotBeCreatedIsTheSystemError) {
@@ -129,8 +143,9 @@ TEST_F(CompressorTest, TargetThatCannotBeCreatedIsTheSystemError) {
   const Bytes stream = implodeOf(dcltest::text(100, 4));
   TCompressor compressor(folder_);
   ASSERT_TRUE(compressor.loaded);
-  EXPECT_EQ(compressor.Expand(folder_ + "no such folder\\out.txt", stream.data(), static_cast<std::int32_t>(stream.size())),
+  EXPECT_EQ(compressor.Expand(folder_ + "no such folder\\out.txt", stream.data(), static_cast<std::int32_t>(stream.size()), 100),
             ERROR_PATH_NOT_FOUND);
+  EXPECT_FALSE(compressor.createdTarget());
 }
 
 struct FailureCase {
@@ -160,7 +175,7 @@ TEST_P(CompressorFailure, LeavesLoadedFalseAndTheLibraryUnloaded) {
   EXPECT_FALSE(compressor.loaded);
   EXPECT_EQ(GetModuleHandleA((folder_ + "impborl.dll").c_str()), nullptr);
   const Bytes stream = implodeOf({1, 2, 3});
-  EXPECT_EQ(compressor.Expand(folder_ + "out.bin", stream.data(), static_cast<std::int32_t>(stream.size())),
+  EXPECT_EQ(compressor.Expand(folder_ + "out.bin", stream.data(), static_cast<std::int32_t>(stream.size()), 3),
             err::CompressorUnavailable);
   EXPECT_EQ(GetFileAttributesA((folder_ + "out.bin").c_str()), INVALID_FILE_ATTRIBUTES);
 }

@@ -1,12 +1,10 @@
-// The data-file records against hand-laid bytes, and the containment rule
-// for entry names.
+// The data-file records against hand-laid bytes.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 
 #include "package/data_file_format.h"
-#include "tests/support/case_name.h"
 
 namespace {
 
@@ -63,38 +61,5 @@ TEST(DataFileFormat, NameWithoutTerminatorEndsAtTheFieldsEnd) {
   EXPECT_TRUE(setDataEntryName(d, std::string(255, 'n')));
   EXPECT_FALSE(setDataEntryName(d, std::string(256, 'n')));
 }
-
-struct NameCase {
-  const char* name;
-  const char* entry;
-  bool contained;
-};
-
-class ContainedNames : public testing::TestWithParam<NameCase> {};
-
-TEST_P(ContainedNames, Classify) { EXPECT_EQ(isContainedRelativeName(GetParam().entry), GetParam().contained); }
-
-const NameCase kNames[] = {
-    {"Plain", "movie.swf", true},
-    {"SubFolder", "sub\\deeper\\a.txt", true},
-    {"ForwardSlashes", "sub/a.txt", true},
-    {"DotComponent", ".\\a.txt", true},
-    {"DotsInsideName", "a..b.txt", true},
-    {"Empty", "", false},
-    {"Rooted", "\\WINDOWS\\win.ini", false},
-    {"RootedForward", "/etc/x", false},
-    {"Unc", "\\\\server\\share\\x", false},
-    {"Drive", "C:\\x.txt", false},
-    {"DriveRelative", "C:x.txt", false},
-    {"StreamName", "a.txt:evil", false},
-    {"ParentAtStart", "..\\x.txt", false},
-    {"ParentInside", "sub\\..\\..\\x.txt", false},
-    {"ParentAtEnd", "sub\\..", false},
-    {"ParentForward", "sub/../../x", false},
-    {"ParentWithTrailingDot", "...\\x", false},
-    {"ParentWithTrailingBlank", ".. \\x", false},
-};
-
-INSTANTIATE_TEST_SUITE_P(Names, ContainedNames, testing::ValuesIn(kNames), CaseName());
 
 }  // namespace

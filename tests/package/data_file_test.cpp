@@ -2,17 +2,21 @@
 // expanded into the real install folder under Wine.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "core/messages.h"
 #include "package/data_file.h"
 #include "package/entry_extraction.h"
 #include "package/package_state.h"
+#include "package/stored_memory.h"
 #include "system/VLM_FileUtils.h"
 #include "tests/package/package_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/dialog_recorder.h"
 #include "tests/support/scratch.h"
+
+extern const char* const kPackageTestPrefix = "PkgDataFile";
 
 namespace {
 std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -150,7 +154,7 @@ TEST_F(DataFileTest, EntryNumbersOutOfRangeAndAClosedFile) {
 
 struct UnsafeNameCase {
   const char* name;
-  const char* entryName;
+  std::string entryName;
   bool alias;
 };
 
@@ -163,6 +167,16 @@ const UnsafeNameCase kUnsafeNames[] = {
     {"Rooted", "\\escaped.txt", false},
     {"Unc", "\\\\server\\share\\escaped.txt", false},
     {"AliasClimbing", "..\\escaped.txt", true},
+    {"DotFolder", ".\\escaped.txt", false},
+    {"DeviceName", "sub\\CON.txt", false},
+    {"DeviceFolder", "lpt1\\escaped.txt", false},
+    {"TrailingDot", "escaped.", false},
+    {"TrailingBlankFolder", "sub \\escaped.txt", false},
+    {"Stream", "escaped.txt:hidden", false},
+    {"ControlCharacter", "esc\x01aped.txt", false},
+    {"EmptyComponent", "sub\\\\escaped.txt", false},
+    {"TrailingSeparator", "sub\\", false},
+    {"TooLong", "sub\\" + std::string(250, 'a'), false},
 };
 
 class UnsafeNames : public DataFileTest, public testing::WithParamInterface<UnsafeNameCase> {};
@@ -176,7 +190,8 @@ TEST_P(UnsafeNames, AreRefusedAndNothingIsWritten) {
   EXPECT_EQ(install(), err::UnsafeEntryName);
   EXPECT_EQ(dialogTexts(), (std::vector<std::string>{composeFileErrorMessage(err::UnsafeEntryName, c.entryName)}));
   EXPECT_FALSE(scratch::fileExists(systemFolder() + "escaped.txt"));
-  EXPECT_FALSE(scratch::fileExists(installFolder() + "after.txt"));
+  // Every name is checked before the first file is written.
+  EXPECT_EQ(scratch::listFiles(installFolder()), std::vector<std::string>{});
   EXPECT_EQ(composeCompletionStatus(err::UnsafeEntryName).statusLine, "Install failed. Error: -1001");
 }
 
@@ -204,6 +219,80 @@ TEST_F(DataFileTest, TheLargestDirectory) {
   useDataFile(buildDataFile(items).bytes);
   EXPECT_EQ(install(), 0);
   EXPECT_EQ(dataEntryNameOf(dataFileEntry(kMaxDataFileEntries)), "f1010");
+}
+
+TEST_F(DataFileTest, EntriesSharingAChunkAreRefusedBeforeAnythingIsWritten) {
+  std::vector<TestDataItem> items;
+  for (int i = 1; i <= kMaxDataFileEntries; ++i) items.push_back({"f" + std::to_string(i), sampleBytes(1000), true});
+  BuiltDataFile data = buildDataFile(items);
+  for (int i = 1; i < kMaxDataFileEntries; ++i) {
+    put32(data.bytes, kSaverSettingsSize + static_cast<std::size_t>(i) * kDataFileEntrySize + 260,
+          static_cast<std::int32_t>(data.chunkOffsets[0]));
+  }
+  useDataFile(data.bytes);
+  EXPECT_EQ(install(), err::DataFileCorrupt);
+  EXPECT_EQ(dialogTexts(), (std::vector<std::string>{composeDataFileOpenProblem(packageState().dataFileTempPath,
+                                                                                err::DataFileCorrupt)}));
+  EXPECT_EQ(scratch::listFiles(installFolder()), std::vector<std::string>{});
+}
+
+struct ChunkChecksumCase {
+  const char* name;
+  bool compress;
+  std::uint32_t delta;  // added to the recorded CRC-32
+  InstallError expected;
+};
+
+const ChunkChecksumCase kChunkChecksums[] = {
+    {"PlainMatches", false, 0, 0},
+    {"CompressedMatches", true, 0, 0},
+    {"PlainDiffers", false, 1, err::ChecksumMismatch},
+    {"CompressedDiffers", true, 1, err::ChecksumMismatch},
+};
+
+class ChunkChecksums : public DataFileTest, public testing::WithParamInterface<ChunkChecksumCase> {};
+
+TEST_P(ChunkChecksums, AreCheckedAfterWriting) {
+  const ChunkChecksumCase& c = GetParam();
+  const Bytes movie = sampleBytes(4000, 8);
+  BuiltDataFile data = buildDataFile({{"first.txt", bytesOf("kept"), false, false, true},
+                                      {"sub\\main.swf", movie, c.compress, false, true}});
+  put32(data.bytes, data.chunkOffsets[1] + 4, static_cast<std::int32_t>(crcOf(movie) + c.delta));
+  useDataFile(data.bytes);
+  EXPECT_EQ(install(), c.expected);
+  EXPECT_EQ(scratch::readFile(installFolder() + "first.txt"), "kept");
+  if (c.expected == 0) {
+    EXPECT_TRUE(dialogs::shown().empty());
+    EXPECT_EQ(scratch::readFile(installFolder() + "sub\\main.swf"), text(movie));
+  } else {
+    EXPECT_EQ(dialogTexts(), (std::vector<std::string>{
+                                 composeFileErrorMessage(err::ChecksumMismatch, installFolder() + "sub\\main.swf")}));
+    EXPECT_FALSE(scratch::fileExists(installFolder() + "sub\\main.swf"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ChunkChecksums, testing::ValuesIn(kChunkChecksums), CaseName());
+
+TEST_F(DataFileTest, AnExpansionStopsAtTheSizeTheChunkClaims) {
+  BuiltDataFile data = buildDataFile({{"main.swf", sampleBytes(50000), true}});
+  put32(data.bytes, data.chunkOffsets[0] + 8, 1000);  // expanded size
+  useDataFile(data.bytes);
+  EXPECT_EQ(install(), err::SizeMismatch);
+  EXPECT_FALSE(scratch::fileExists(installFolder() + "main.swf"));
+  EXPECT_TRUE(dialogs::shown().empty());
+}
+
+TEST_F(DataFileTest, MemoryThatIsNotThereIsOutOfMemory) {
+  useDataFile(buildDataFile({{"plain.txt", sampleBytes(200000)}, {"main.swf", sampleBytes(5000), true}}).bytes);
+  ASSERT_EQ(openDataFile(packageState().dataFileTempPath, true), 0);
+  setAllocationHookForTests([](std::size_t n) -> void* { return n > 100 ? nullptr : std::malloc(n); });
+  const InstallError plain = expandDataFileEntry(installFolder(), 1);       // the copy block
+  const InstallError compressed = expandDataFileEntry(installFolder(), 2);  // the stored bytes
+  setAllocationHookForTests(nullptr);
+  EXPECT_EQ(plain, err::OutOfMemory);
+  EXPECT_EQ(compressed, err::OutOfMemory);
+  EXPECT_EQ(scratch::listFiles(installFolder()), std::vector<std::string>{});
+  EXPECT_TRUE(dialogs::shown().empty());
 }
 
 struct DamagedChunkCase {

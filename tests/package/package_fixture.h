@@ -25,9 +25,14 @@ class RecordingFeedback : public InstallerFeedback {
   std::function<void()> onStep;
 };
 
+// Each test program's own first word for the names it leaves in the shared
+// system folder (one definition in the program): CTest runs the programs
+// side by side, and each removes only what carries its own word.
+extern const char* const kPackageTestPrefix;
+
 class PackageTest : public testing::Test {
  protected:
-  static constexpr const char* kSaverName = "ReaderTest Saver";
+  static inline const std::string kSaverName = std::string(kPackageTestPrefix) + " Saver";
 
   void SetUp() override;
   void TearDown() override;

@@ -1,12 +1,15 @@
 // The package reader and the entry extraction on real packages under Wine.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
+#include "core/messages.h"
 #include "core/run_flags.h"
 #include "package/entry_extraction.h"
 #include "package/package_reader.h"
 #include "package/package_state.h"
+#include "package/stored_memory.h"
 #include "system/VLM_FileUtils.h"
 #include "system/win_file.h"
 #include "tests/package/package_fixture.h"
@@ -14,6 +17,8 @@
 #include "tests/support/dialog_recorder.h"
 #include "tests/support/held_file.h"
 #include "tests/support/scratch.h"
+
+extern const char* const kPackageTestPrefix = "PkgReader";
 
 namespace {
 std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -51,8 +56,8 @@ TEST_F(ReaderTest, StartUpReadsTheDirectoryAndWritesTheCompressor) {
 
   setSaverPaths();
   EXPECT_EQ(packageState().saverName, kSaverName);
-  EXPECT_EQ(packageState().installFolder, systemFolder() + "ReaderTest Saver dir\\");
-  EXPECT_EQ(packageState().dataFileTempPath, tempFolder() + "ReaderTest Saver.ssd");
+  EXPECT_EQ(packageState().installFolder, systemFolder() + "PkgReader Saver dir\\");
+  EXPECT_EQ(packageState().dataFileTempPath, tempFolder() + "PkgReader Saver.ssd");
 }
 
 TEST_F(ReaderTest, SetInstallerPathsTakesTheRunningProgram) {
@@ -65,7 +70,7 @@ TEST_F(ReaderTest, SetInstallerPathsTakesTheRunningProgram) {
 TEST_F(ReaderTest, SaverNameOfSixtyFourCharactersHasNoTerminator) {
   TestPackage package = samplePackage(kSaverName);
   package.slots[Slot::DataFile].reset();
-  const std::string longName = "ReaderTest" + std::string(54, 'N');
+  const std::string longName = "PkgReader" + std::string(54, 'N');
   ASSERT_TRUE(setSaverName(package.header, longName));
   ASSERT_EQ(startWith(package), 0);
   EXPECT_EQ(packageState().saverName, longName);
@@ -139,6 +144,85 @@ TEST_F(ReaderTest, ACompressedCompressorSlotCannotBeExpanded) {
   expectOneReport(fileReport(tempFolder() + "impborl.dll"));
 }
 
+// --- hostile names, refused before anything is written ---------------------------
+
+struct HostileNameCase {
+  const char* name;
+  std::string saverName;  // empty: the sample's
+  int slot;               // -1: no slot changes
+  std::string slotName;
+  std::uint8_t mode;
+  std::string refused;
+};
+
+const HostileNameCase kHostileNames[] = {
+    {"SaverClimbsOut", "..\\..\\X", -1, "", InstallMode::Bitmap, "..\\..\\X"},
+    {"SaverOnADrive", "C:X", -1, "", InstallMode::Bitmap, "C:X"},
+    {"SaverIsADevice", "NUL", -1, "", InstallMode::Bitmap, "NUL"},
+    {"SaverEndsWithADot", "PkgReader Saver.", -1, "", InstallMode::Bitmap, "PkgReader Saver."},
+    {"ModuleClimbsOut", "", Slot::Module, "..\\WIN.INI", InstallMode::Bitmap, "..\\WIN.INI"},
+    {"CompressorAStream", "", Slot::Compressor, "impborl.dat:x", InstallMode::Bitmap, "impborl.dat:x"},
+    {"SupportFileADevice", "", Slot::Support2, "COM1.dll", InstallMode::Bitmap, "COM1.dll"},
+    {"MovieDotDot", "", Slot::SaverMovie, "..", InstallMode::Bitmap, ".."},
+    {"PictureAControlCharacter", "", Slot::Picture, "pic\tture.bmp", InstallMode::Bitmap, "pic\tture.bmp"},
+    {"PictureBecomesADevice", "", Slot::Picture, "clock$", InstallMode::Jpeg, "clock$"},
+    {"DataFileTooLong", "", Slot::DataFile, std::string(250, 'd') + ".ssd", InstallMode::Bitmap,
+     std::string(250, 'd') + ".ssd"},
+};
+
+class HostileNames : public PackageTest, public testing::WithParamInterface<HostileNameCase> {};
+
+TEST_P(HostileNames, AreRefusedAtStartUpBeforeAnythingIsWritten) {
+  const HostileNameCase& c = GetParam();
+  TestPackage package = samplePackage(kSaverName);
+  package.header.installMode = c.mode;
+  if (!c.saverName.empty()) setSaverName(package.header, c.saverName);
+  if (c.slot >= 0) package.slots[static_cast<std::size_t>(c.slot)]->name = c.slotName;
+  writeInstaller(package.build());
+  ASSERT_EQ(copyInstallerToTemp(), 0);
+  EXPECT_EQ(readPackageDirectory(), err::UnsafePackageName);
+  expectOneReport(fileReport(c.refused));
+  // Only the package copy is in the working folder: not even slot 1.
+  EXPECT_EQ(scratch::listFiles(tempFolder()), std::vector<std::string>{"temp.dat"});
+  EXPECT_EQ(composeStartupVerdict(err::UnsafePackageName).message,
+            "Installer file is corrupted. Velmora Error: -1004. ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HostileNames, testing::ValuesIn(kHostileNames), CaseName());
+
+TEST_F(ReaderTest, RealNamesPassTheStartUpCheck) {
+  TestPackage package = samplePackage("PkgReader Night-Harbour 2.0");
+  package.header.hasReadMe = 1;
+  package.slots[Slot::ReadMe] = TestEntry{"Read Me - Night Harbour.txt", EntryKind::Temp, bytesOf("Read this.")};
+  package.slots[Slot::SaverMovie]->name = "PkgReader Night-Harbour 2.0.scf";
+  EXPECT_EQ(startWith(package), 0);
+  EXPECT_EQ(checkPackageNames(), 0);
+  EXPECT_TRUE(dialogs::shown().empty());
+  scratch::removeAll(packageState().installFolder);
+}
+
+TEST_F(ReaderTest, EachExtractionChecksItsNameAgain) {
+  ASSERT_EQ(startWith(samplePackage(kSaverName)), 0);
+  // The directory changed after the start-up's check.
+  setEntryName(packageState().packageDirectory.entries[Slot::Module], "..\\PkgReader escaped.scr");
+  EXPECT_EQ(checkPackageNames(), err::UnsafePackageName);
+  dialogs::reset();
+  WinFile file;
+  ASSERT_EQ(file.openRead(packageState().packageCopyPath), 0);
+  EXPECT_EQ(extractEntry(file, Slot::Module, false), err::UnsafePackageName);
+  expectOneReport(fileReport("..\\PkgReader escaped.scr"));
+  EXPECT_FALSE(scratch::fileExists(windowsFolder() + "PkgReader escaped.scr"));
+}
+
+TEST_F(ReaderTest, SlotOneForTheInstallFolderBeforeItIsKnownIsRefused) {
+  TestPackage package = samplePackage(kSaverName);
+  package.slots[Slot::Compressor]->kind = EntryKind::SaverFile;
+  writeInstaller(package.build());
+  ASSERT_EQ(copyInstallerToTemp(), 0);
+  EXPECT_EQ(readPackageDirectory(), err::EntryKindInvalid);
+  expectOneReport(fileReport("impborl.dat"));
+}
+
 // --- where entries go ----------------------------------------------------------
 
 struct KindCase {
@@ -150,16 +234,16 @@ struct KindCase {
 };
 
 const KindCase kKindCases[] = {
-    {"Kind1InstallFolder", 1, "ReaderTest one.txt", "install", "ReaderTest one.txt"},
-    {"Kind5InstallFolder", 5, "ReaderTest five.scf", "install", "ReaderTest five.scf"},
-    {"Kind6InstallFolder", 6, "ReaderTest six.exe", "install", "ReaderTest six.exe"},
-    {"Kind10InstallFolder", 10, "ReaderTest ten.bin", "install", "ReaderTest ten.bin"},
-    {"Kind2SystemFolder", 2, "ReaderTest two.scr", "system", "ReaderTest two.scr"},
+    {"Kind1InstallFolder", 1, "PkgReader one.txt", "install", "PkgReader one.txt"},
+    {"Kind5InstallFolder", 5, "PkgReader five.scf", "install", "PkgReader five.scf"},
+    {"Kind6InstallFolder", 6, "PkgReader six.exe", "install", "PkgReader six.exe"},
+    {"Kind10InstallFolder", 10, "PkgReader ten.bin", "install", "PkgReader ten.bin"},
+    {"Kind2SystemFolder", 2, "PkgReader two.scr", "system", "PkgReader two.scr"},
     {"Kind3PlayerInstaller", 3, "flashax7.exe", "temp", "flashax7.exe"},
     {"Kind3PlayerPackage", 3, "install_flash_player_active_x.msi", "temp", "install_flash_player_active_x.msi"},
-    {"Kind3PlayerNameInCapitals", 3, "ReaderTest FLASHAX7.exe", "system", "ReaderTest FLASHAX7.dll"},
-    {"Kind3OtherBecomesDll", 3, "ReaderTest control.ocx", "system", "ReaderTest control.dll"},
-    {"Kind3WithoutExtension", 3, "ReaderTest control", "system", "ReaderTest control.dll"},
+    {"Kind3PlayerNameInCapitals", 3, "PkgReader FLASHAX7.exe", "system", "PkgReader FLASHAX7.dll"},
+    {"Kind3OtherBecomesDll", 3, "PkgReader control.ocx", "system", "PkgReader control.dll"},
+    {"Kind3WithoutExtension", 3, "PkgReader control", "system", "PkgReader control.dll"},
     {"Kind4CompressorRenamed", 4, "impborl.dat", "temp", "impborl.dll"},
     {"Kind4OtherCaseKeepsItsName", 4, "IMPBORL.DAT", "temp", "IMPBORL.DAT"},
     {"Kind7Temp", 7, "installer.swf", "temp", "installer.swf"},
@@ -282,6 +366,68 @@ TEST_P(DamagedEntries, Case) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedEntries, testing::ValuesIn(kDamageCases), CaseName());
 
+// --- checksums, claimed lengths, memory -----------------------------------------
+
+struct ChecksumCase {
+  const char* name;
+  int slot;
+  std::int32_t delta;  // added to the recorded CRC-32
+  InstallError expected;
+};
+
+const ChecksumCase kChecksumCases[] = {
+    {"PlainMatches", Slot::Support1, 0, 0},
+    {"CompressedMatches", Slot::SaverMovie, 0, 0},
+    {"PlainDiffers", Slot::Support1, 1, err::ChecksumMismatch},
+    {"CompressedDiffers", Slot::SaverMovie, 1, err::ChecksumMismatch},
+};
+
+class Checksums : public ExtractTest, public testing::WithParamInterface<ChecksumCase> {};
+
+TEST_P(Checksums, AreCheckedAfterWriting) {
+  const ChecksumCase& c = GetParam();
+  const TestPackage package = samplePackage(kSaverName);
+  const Bytes& bytes = package.slots[static_cast<std::size_t>(c.slot)]->bytes;
+  EXPECT_EQ(extract(c.slot,
+                    [&](PackageDirectory& d, Bytes&) {
+                      d.entries[static_cast<std::size_t>(c.slot)].reserved =
+                          static_cast<std::int32_t>(crcOf(bytes)) + c.delta;
+                    }),
+            c.expected);
+  const std::string target = installFolder() + (c.slot == Slot::Support1 ? "saver1.dll" : "movie.scf");
+  if (c.expected == 0) {
+    EXPECT_TRUE(dialogs::shown().empty());
+    EXPECT_EQ(scratch::readFile(target), text(bytes));
+  } else {
+    // Reported naming the file, whatever its kind, and gone.
+    expectOneReport(fileReport(target));
+    EXPECT_FALSE(scratch::fileExists(target));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Checksums, testing::ValuesIn(kChecksumCases), CaseName());
+
+TEST_F(ExtractTest, AnExpansionStopsAtTheSizeTheEntryClaims) {
+  // The movie expands to 20,000 bytes; the entry claims 100.
+  EXPECT_EQ(extract(Slot::SaverMovie, [](PackageDirectory& d, Bytes&) { d.entries[Slot::SaverMovie].size = 100; }),
+            err::SizeMismatch);
+  EXPECT_EQ(scratch::readFile(installFolder() + "movie.scf").size(), 100u);
+  EXPECT_TRUE(dialogs::shown().empty());  // not a ".dll": returned, not reported
+}
+
+TEST_F(ExtractTest, MemoryThatIsNotThereIsOutOfMemory) {
+  ASSERT_EQ(startWith(samplePackage(kSaverName)), 0);
+  WinFile file;
+  ASSERT_EQ(file.openRead(packageState().packageCopyPath), 0);
+  setAllocationHookForTests([](std::size_t n) -> void* { return n > 100 ? nullptr : std::malloc(n); });
+  const InstallError compressed = extractEntry(file, Slot::SaverMovie, false);  // the stored bytes
+  const InstallError plain = extractEntry(file, Slot::Support1, false);         // the copy block
+  setAllocationHookForTests(nullptr);
+  EXPECT_EQ(compressed, err::OutOfMemory);
+  EXPECT_EQ(plain, err::OutOfMemory);
+  EXPECT_FALSE(scratch::fileExists(installFolder() + "movie.scf"));
+}
+
 TEST_F(ExtractTest, WithoutTheCompressorLibrary) {
   TestPackage package = samplePackage(kSaverName);
   ASSERT_EQ(startWith(package), 0);
@@ -339,11 +485,11 @@ TEST_F(ExtractTest, ABusyOtherFileStaysAndCountsAsWritten) {
 TEST_F(ExtractTest, ATargetThatCannotBeCreatedIsReportedWithTheSystemsNumber) {
   for (int slot : {Slot::SaverMovie, Slot::Support1}) {
     dialogs::reset();
-    EXPECT_EQ(extract(slot, [](PackageDirectory& d, Bytes&) { setSaverName(d.header, "ReaderTest Absent"); }),
+    EXPECT_EQ(extract(slot, [](PackageDirectory& d, Bytes&) { setSaverName(d.header, "PkgReader Absent"); }),
               ERROR_PATH_NOT_FOUND)
         << slot;
     const std::string name = entryNameOf(packageState().packageDirectory.entries[static_cast<std::size_t>(slot)]);
-    expectOneReport(fileReport(systemFolder() + "ReaderTest Absent dir\\" + name));
+    expectOneReport(fileReport(systemFolder() + "PkgReader Absent dir\\" + name));
   }
 }
 
@@ -429,9 +575,9 @@ TEST_F(InstallEntries, WithTheReadMeFlagSlotsFiveToTen) {
   EXPECT_EQ(extractInstallEntries(packageState().packageCopyPath, true), 0);
   EXPECT_EQ(feedback.events, stepsFor(6));
   EXPECT_EQ(scratch::readFile(tempFolder() + "readme.txt"), "Read this.");
-  EXPECT_EQ(scratch::readFile(systemFolder() + "ReaderTest Saver.scr"), text(package.slots[Slot::Module]->bytes));
+  EXPECT_EQ(scratch::readFile(systemFolder() + "PkgReader Saver.scr"), text(package.slots[Slot::Module]->bytes));
   EXPECT_EQ(scratch::readFile(installFolder() + "movie.scf"), text(package.slots[Slot::SaverMovie]->bytes));
-  EXPECT_TRUE(scratch::fileExists(tempFolder() + "ReaderTest Saver.ssd"));
+  EXPECT_TRUE(scratch::fileExists(tempFolder() + "PkgReader Saver.ssd"));
   EXPECT_EQ(scratch::readFile(installFolder() + "saver2.dll"), text(package.slots[Slot::Support2]->bytes));
   EXPECT_TRUE(dialogs::shown().empty());
 }
@@ -449,8 +595,8 @@ TEST_F(InstallEntries, AnEmptySlotStopsTheLoop) {
   ASSERT_EQ(startWith(package), 0);
   EXPECT_EQ(extractInstallEntries(packageState().packageCopyPath, false), err::EmptySlot);
   expectOneReport("Installation Error: \r\n\r\nProblem with file . ");
-  EXPECT_TRUE(scratch::fileExists(systemFolder() + "ReaderTest Saver.scr"));
-  EXPECT_FALSE(scratch::fileExists(tempFolder() + "ReaderTest Saver.ssd"));
+  EXPECT_TRUE(scratch::fileExists(systemFolder() + "PkgReader Saver.scr"));
+  EXPECT_FALSE(scratch::fileExists(tempFolder() + "PkgReader Saver.ssd"));
 }
 
 TEST_F(InstallEntries, ACancelDuringSlotSevenLetsItFinish) {
@@ -462,7 +608,7 @@ TEST_F(InstallEntries, ACancelDuringSlotSevenLetsItFinish) {
   };
   EXPECT_EQ(extractInstallEntries(packageState().packageCopyPath, false), 0);
   EXPECT_EQ(scratch::readFile(installFolder() + "movie.scf"), text(package.slots[Slot::SaverMovie]->bytes));
-  EXPECT_FALSE(scratch::fileExists(tempFolder() + "ReaderTest Saver.ssd"));
+  EXPECT_FALSE(scratch::fileExists(tempFolder() + "PkgReader Saver.ssd"));
   EXPECT_FALSE(scratch::fileExists(installFolder() + "saver1.dll"));
 }
 

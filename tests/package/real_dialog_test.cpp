@@ -27,7 +27,7 @@ class RealDialogs : public testing::Test {
     ASSERT_EQ(prepareFolders(), 0);
     packageState() = PackageState{};
     packageState().packageCopyPath = tempFolder() + "temp.dat";
-    packageState().dataFileTempPath = tempFolder() + "ReaderTest.ssd";
+    packageState().dataFileTempPath = tempFolder() + "PkgDialog.ssd";
   }
   void TearDown() override {
     closeDataFile();
@@ -47,7 +47,7 @@ class RealDialogs : public testing::Test {
     return seen.value_or(uidriver::DialogInfo{});
   }
 
-  static constexpr const char* kName = "ReaderTest Dialog";
+  static constexpr const char* kName = "PkgDialog Saver";
 };
 
 TEST_F(RealDialogs, TheOverwriteQuestion) {
@@ -57,7 +57,7 @@ TEST_F(RealDialogs, TheOverwriteQuestion) {
       answered("Cancel", [&] { return checkExistingSaver(systemFolder(), kName, true, question); }, err::UserAbort);
   EXPECT_EQ(cancelled.title, "Confirm");
   EXPECT_TRUE(cancelled.hasIcon);
-  EXPECT_EQ(cancelled.text, "ReaderTest Dialog screen saver already exists. Overwrite?");
+  EXPECT_EQ(cancelled.text, "PkgDialog Saver screen saver already exists. Overwrite?");
   EXPECT_EQ(cancelled.buttons, (std::vector<std::string>{"OK", "Cancel"}));
   EXPECT_TRUE(scratch::fileExists(windowsFolder() + kName + ".scr"));
 

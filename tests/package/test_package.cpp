@@ -1,7 +1,5 @@
 #include "tests/package/test_package.h"
 
-#include <windows.h>
-
 #include <span>
 
 #include "dcl/dcl.h"
@@ -23,6 +21,8 @@ Bytes implodeBytes(const Bytes& data) {
   dcl::implode(data, out);
   return out;
 }
+
+std::uint32_t crcOf(const Bytes& data) { return ~dcl::crc32Update(0xFFFFFFFFu, data); }
 
 Bytes TestPackage::build(PackageDirectory* written) const {
   Bytes out(static_cast<std::size_t>(packageOffset) + kPackageDirectorySize, 0);
@@ -50,6 +50,7 @@ Bytes TestPackage::build(PackageDirectory* written) const {
     e.start = at;
     e.end = at + static_cast<std::int32_t>(stored.size()) - 1;
     e.size = static_cast<std::int32_t>(source->bytes.size());
+    if (source->checksum) e.reserved = static_cast<std::int32_t>(crcOf(source->bytes));
     out.insert(out.end(), stored.begin(), stored.end());
   }
   writeDirectory(out, dir);
@@ -60,37 +61,6 @@ Bytes TestPackage::build(PackageDirectory* written) const {
 void writeDirectory(Bytes& package, const PackageDirectory& directory) {
   encodePackageDirectory(directory, std::span<std::uint8_t, kPackageDirectorySize>(
                                         package.data() + packageOffset, kPackageDirectorySize));
-}
-
-Bytes compressorLibrary() {
-  char self[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string path(self, n);
-  path = path.substr(0, path.find_last_of('\\') + 1) + kCompressorLibraryName;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return {};
-  Bytes bytes(GetFileSize(h, nullptr));
-  DWORD got = 0;
-  ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-  CloseHandle(h);
-  bytes.resize(got);
-  return bytes;
-}
-
-TestPackage samplePackage(const std::string& saverName, const Bytes& dataFile) {
-  TestPackage p;
-  p.header.installMode = InstallMode::Bitmap;
-  p.header.offerDisplayPanel = 1;
-  setSaverName(p.header, saverName);
-  p.slots[Slot::Compressor] = TestEntry{kCompressorStoredName, EntryKind::TempRenamed, compressorLibrary()};
-  p.slots[Slot::Picture] = TestEntry{"installer.bmp", EntryKind::Temp, sampleBytes(3000, 2), true};
-  p.slots[Slot::Module] = TestEntry{saverName + ".scr", EntryKind::SystemFolder, sampleBytes(5000, 3)};
-  p.slots[Slot::SaverMovie] = TestEntry{"movie.scf", EntryKind::SaverFile, sampleBytes(20000, 4), true};
-  p.slots[Slot::DataFile] =
-      TestEntry{saverName + ".ssd", EntryKind::TempRenamed, dataFile.empty() ? sampleBytes(2000, 5) : dataFile};
-  p.slots[Slot::Support1] = TestEntry{"saver1.dll", EntryKind::SaverFile, sampleBytes(700, 6)};
-  p.slots[Slot::Support2] = TestEntry{"saver2.dll", EntryKind::SaverFile, sampleBytes(900, 7), true};
-  return p;
 }
 
 BuiltDataFile buildDataFile(const std::vector<TestDataItem>& items, std::int32_t mainMovieMode) {
@@ -117,6 +87,7 @@ BuiltDataFile buildDataFile(const std::vector<TestDataItem>& items, std::int32_t
       chunk.expandedSize = static_cast<std::int32_t>(item.bytes.size());
       chunk.storedSize = static_cast<std::int32_t>(stored.size());
       chunk.compressed = item.compress ? 1 : 0;
+      if (item.checksum) chunk.checksum = crcOf(item.bytes);
       std::uint8_t header[kChunkHeaderSize];
       encodeChunkHeader(chunk, std::span<std::uint8_t, kChunkHeaderSize>(header));
       out.insert(out.end(), header, header + kChunkHeaderSize);

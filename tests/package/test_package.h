@@ -17,12 +17,14 @@ Bytes bytesOf(const std::string& text);
 // Text that compresses well, `size` bytes of it.
 Bytes sampleBytes(std::size_t size, unsigned seed = 1);
 Bytes implodeBytes(const Bytes& data);
+std::uint32_t crcOf(const Bytes& data);
 
 struct TestEntry {
   std::string name;
   std::int32_t kind = EntryKind::Temp;
   Bytes bytes;
   bool compress = false;
+  bool checksum = false;  // the CRC-32 of `bytes` in the reserved field
 };
 
 struct TestPackage {
@@ -37,11 +39,13 @@ struct TestPackage {
 // Rewrites the directory of a built package.
 void writeDirectory(Bytes& package, const PackageDirectory& directory);
 
-// Our impborl.dll, copied beside the test program by the build.
+// Windows only (package_fixture_win.cpp): our impborl.dll, copied beside
+// the test program by the build.
 Bytes compressorLibrary();
 
-// A package for saver `saverName` with the compressor in slot 1, a module
-// in slot 6 and small files in slots 7 to 10 (slot 8 a data file when given).
+// Windows only: a package for saver `saverName` with the compressor in slot
+// 1, a module in slot 6 and small files in slots 7 to 10 (slot 8 a data
+// file when given).
 TestPackage samplePackage(const std::string& saverName, const Bytes& dataFile = {});
 
 struct TestDataItem {
@@ -49,6 +53,7 @@ struct TestDataItem {
   Bytes bytes;
   bool compress = false;
   bool alias = false;
+  bool checksum = false;  // the CRC-32 of `bytes` in the chunk header
 };
 
 struct BuiltDataFile {

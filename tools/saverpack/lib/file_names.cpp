@@ -1,48 +1,53 @@
 #include "tools/saverpack/lib/file_names.h"
 
-#include <array>
 #include <cstdio>
 
-#include "package/data_file_format.h"
+#include "package/name_rules.h"
 
-namespace {
-
-bool isDeviceName(std::string_view name) {
-  // Windows opens a device for these whatever extension follows.
-  std::string base = asciiLower(name.substr(0, name.find('.')));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  static constexpr std::array<std::string_view, 4> fixed = {"con", "prn", "aux", "nul"};
-  for (std::string_view d : fixed)
-    if (base == d) return true;
-  return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '1' &&
-         base[3] <= '9';
-}
-
-}  // namespace
-
-std::string fileNameProblem(std::string_view name) {
-  if (name.empty()) return "the name is empty";
-  for (char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20) return "it holds a control character";
-    if (c == '\\' || c == '/') return "it holds a path separator";
-    if (std::string_view(":*?\"<>|").find(ch) != std::string_view::npos)
-      return std::string("it holds '") + ch + "', which Windows does not allow in file names";
+std::string nameFaultText(NameFault fault) {
+  switch (fault) {
+    case NameFault::None: return "";
+    case NameFault::Empty: return "the name is empty";
+    case NameFault::Separator: return "it holds a path separator";
+    case NameFault::Colon: return "it holds ':', which names a drive or a stream";
+    case NameFault::ControlCharacter: return "it holds a control character";
+    case NameFault::ReservedCharacter: return "it holds one of * ? \" < > |, which Windows does not allow in file names";
+    case NameFault::DotsOnly: return "it is only dots and blanks";
+    case NameFault::TrailingDotOrBlank: return "it ends with a dot or a blank, which Windows drops";
+    case NameFault::DeviceName: return "it is a Windows device name";
+    case NameFault::TooLong: return "the path is longer than Windows allows";
   }
-  if (name.find_first_not_of(". ") == std::string_view::npos) return "it is only dots and blanks";
-  if (isDeviceName(name)) return "it is a Windows device name";
   return "";
 }
 
-std::string relativeNameProblem(std::string_view name) {
-  if (name.empty()) return "the name is empty";
-  if (!isContainedRelativeName(name)) return "it leads outside its folder";
+std::string fileNameProblem(std::string_view name) { return nameFaultText(plainNameFault(name)); }
+
+namespace {
+// Rooted, on a drive, or climbing with a component of dots: the name would
+// leave its folder, which says more than the component's own fault.
+bool leadsOutside(std::string_view name) {
+  if (name.empty()) return false;
+  if (name.front() == '\\' || name.front() == '/' || name.find(':') != std::string_view::npos) return true;
   std::size_t begin = 0;
   for (;;) {
     const std::size_t end = name.find_first_of("\\/", begin);
     const std::string_view part = name.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
-    const std::string why = fileNameProblem(part);
-    if (!why.empty()) return why + (part.size() == name.size() ? "" : " (in '" + std::string(part) + "')");
+    if (part.find("..") != std::string_view::npos && plainNameFault(part) == NameFault::DotsOnly) return true;
+    if (end == std::string_view::npos) return false;
+    begin = end + 1;
+  }
+}
+}  // namespace
+
+std::string relativeNameProblem(std::string_view name) {
+  if (relativeNameFault(name) == NameFault::None) return "";
+  if (leadsOutside(name)) return "it leads outside its folder";
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = name.find_first_of("\\/", begin);
+    const std::string_view part = name.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+    const std::string why = nameFaultText(plainNameFault(part));
+    if (!why.empty()) return why + (part.size() == name.size() ? "" : " (in '" + printableName(part) + "')");
     if (end == std::string_view::npos) return "";
     begin = end + 1;
   }

@@ -5,16 +5,19 @@
 #include <string_view>
 
 #include "core/file_names.h"
+#include "package/name_rules.h"
 
 // Why `name` is not a plain file name for a Windows folder, or "" when it
-// is one: not empty, no path separators, none of : * ? " < > | or control
-// characters, not only dots and blanks, not a device name (CON, NUL, COM1...).
+// is one: the installer's own rule (package/name_rules.h), in words.
 std::string fileNameProblem(std::string_view name);
 
 // The same for a name relative to a folder that may hold sub-folders
-// separated by '\' or '/': it must stay inside (isContainedRelativeName)
-// and each part must be a plain file name.
+// separated by '\' or '/': each part must be a plain file name; a name that
+// would leave its folder says so.
 std::string relativeNameProblem(std::string_view name);
+
+// The words for a fault of the installer's name rule ("" for none).
+std::string nameFaultText(NameFault fault);
 
 // Compared in ASCII lower case (asciiLower, core/file_names.h).
 bool equalsIgnoringCase(std::string_view a, std::string_view b);

@@ -5,6 +5,8 @@
 
 #include "flash/swf_format.h"
 #include "package/data_file_format.h"
+#include "package/data_file_plan.h"
+#include "package/package_names.h"
 
 #include "tools/saverpack/lib/file_names.h"
 
@@ -45,6 +47,19 @@ const char* slotRole(int slot) {
   return roles[slot];
 }
 
+// The folders of a usual system, to find names that make a path longer than
+// Windows takes: the installer refuses those where it runs.
+WriteFolders usualFolders(const std::string& saverName) {
+  const std::string system = "C:\\WINDOWS\\SYSTEM32\\";
+  return {system, "C:\\Documents and Settings\\Administrator\\Local Settings\\Temp\\KRX1000\\",
+          system + saverName + " dir\\"};
+}
+
+std::string tooLongText(const std::string& folder) {
+  return nameFaultText(NameFault::TooLong) + " (" + std::to_string(kMaxPathLength) + " characters) in a usual folder such as " +
+         quotedName(folder);
+}
+
 std::string effectiveName(const PackageFacts& f, int slot) {
   const SlotFacts& s = f.slots[static_cast<std::size_t>(slot)];
   return slot == Slot::Picture ? pictureNameForMode(f.header.installMode, s.name) : s.name;
@@ -55,8 +70,12 @@ void checkHeader(const PackageFacts& f, Diagnostics& out) {
   if (name.empty()) {
     out.error(f.headerWhere.name, "the saver's name is empty; it names the install folder and the uninstall entry");
   } else {
-    const std::string why = fileNameProblem(name + " dir");
-    if (!why.empty()) out.error(f.headerWhere.name, "the saver's name " + quotedName(name) + " cannot name a folder: " + why);
+    const WriteFolders folders = usualFolders(name);
+    const NameRefusal refused = checkSaverName(name, folders);
+    if (refused.fault == NameFault::TooLong)
+      out.error(f.headerWhere.name, "the saver's name " + quotedName(name) + " cannot name a folder: " + tooLongText(folders.system));
+    else if (refused.fault != NameFault::None)
+      out.error(f.headerWhere.name, "the saver's name " + quotedName(name) + " cannot name a folder: " + nameFaultText(refused.fault));
   }
   if (f.header.flashVersionIndex > 1)
     out.error(f.headerWhere.flashVersion, "the required Flash Player index is " +
@@ -113,6 +132,17 @@ void checkSlot(const PackageFacts& f, int slot, Diagnostics& out) {
   }
   const std::string name = effectiveName(f, slot);
   const EntryTarget t = entryTarget(s.kind, name);
+  const WriteFolders folders = usualFolders(saverNameOf(f.header));
+  const NameRefusal refused = checkEntryName(s.name, t.name, folderFor(t.folder, folders));
+  if (refused.fault == NameFault::TooLong) {
+    out.error(s.where, "the name " + quotedName(s.name) + " cannot be written: " + tooLongText(folderFor(t.folder, folders)));
+    return;
+  }
+  if (refused.fault != NameFault::None) {
+    out.error(s.where, "the name " + quotedName(s.name) + " is written as " + quotedName(t.name) +
+                           ", which is not a plain file name: " + nameFaultText(refused.fault));
+    return;
+  }
   const auto wrongPlace = [&](TargetFolder folder, const std::string& wanted) {
     if (t.folder != folder)
       out.error(s.where, "kind " + std::to_string(s.kind) + " writes " + slotRole(slot) + " to the " +
@@ -211,6 +241,10 @@ void checkCollisions(const PackageFacts& f, Diagnostics& out) {
 void checkData(const PackageFacts& f, Diagnostics& out) {
   const DataFacts& d = *f.data;
   checkDataFileRules(d, out);
+  const std::string install = usualFolders(saverNameOf(f.header)).install;
+  for (const DataEntryFacts& e : d.entries)
+    if (!e.name.empty() && relativeNameProblem(e.name).empty() && dataEntryNameFault(e.name, install) == NameFault::TooLong)
+      out.error(e.where, "the name " + quotedName(e.name) + " cannot be written in the install folder: " + tooLongText(install));
   const bool mainFromInstaller =
       d.mainMovieMode == kMainMovieFromInstaller || (!d.entries.empty() && d.entries.front().alias);
   if (mainFromInstaller) {
