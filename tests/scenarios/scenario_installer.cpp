@@ -111,8 +111,15 @@ HWND Installer::waitUntilReady(const std::string& caption, int timeoutMs) {
   return ready ? found : nullptr;
 }
 
+// Returns once the answered dialog is gone, so that the next answer meets
+// the next dialog.
 std::optional<uidriver::DialogInfo> Installer::answer(const std::string& button, int timeoutMs) {
-  return uidriver::answerDialog(button, timeoutMs, process_.id());
+  auto answered = uidriver::answerDialog(button, timeoutMs, process_.id());
+  if (answered) {
+    HWND dialog = answered->handle;
+    uidriver::waitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, timeoutMs);
+  }
+  return answered;
 }
 
 std::optional<uidriver::DialogInfo> Installer::dialog(int timeoutMs) {

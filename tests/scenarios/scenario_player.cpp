@@ -20,17 +20,6 @@ void removeRegistration() {
   RegDeleteKeyA(HKEY_CLASSES_ROOT, kClassKey);
 }
 
-void registerPath(const std::string& path) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CLASSES_ROOT, kServerKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS) {
-    return;
-  }
-  RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                 static_cast<DWORD>(path.size() + 1));
-  RegSetValueExA(key, "ThreadingModel", 0, REG_SZ, reinterpret_cast<const BYTE*>("Apartment"), 10);
-  RegCloseKey(key);
-}
 }  // namespace
 
 std::string registeredPlayerPath() {
@@ -50,7 +39,6 @@ PlayerSetup::PlayerSetup(int major) {
     const DWORD waited = WaitForSingleObject(mutex_, 120000);
     EXPECT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) << "another test keeps the player class";
   }
-  savedPath_ = registeredPlayerPath();
   removeRegistration();
   if (major == 0) {
     ok_ = registeredPlayerPath().empty();
@@ -62,10 +50,11 @@ PlayerSetup::PlayerSetup(int major) {
   EXPECT_TRUE(ok_) << "cannot register " << paths::standinPlayer(major);
 }
 
+// Back to what every test of the prefix expects: no player. A registration
+// some run left behind (or a real player) is not put back.
 PlayerSetup::~PlayerSetup() {
   removeRegistration();
   if (control_ != nullptr) FreeLibrary(control_);
-  if (!savedPath_.empty()) registerPath(savedPath_);
   if (mutex_ != nullptr) {
     ReleaseMutex(mutex_);
     CloseHandle(mutex_);

@@ -13,7 +13,8 @@ namespace scenario {
 
 class PlayerSetup {
  public:
-  // The stand-in of this major version (6 to 9) registered; 0: none.
+  // The stand-in of this major version (6 to 9) registered; 0: none. At
+  // the end none is registered, the prefix's resting state.
   explicit PlayerSetup(int major);
   ~PlayerSetup();
   PlayerSetup(const PlayerSetup&) = delete;
@@ -24,7 +25,6 @@ class PlayerSetup {
  private:
   HANDLE mutex_ = nullptr;
   HMODULE control_ = nullptr;
-  std::string savedPath_;
   bool ok_ = false;
 };
 
