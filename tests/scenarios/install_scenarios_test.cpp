@@ -10,6 +10,7 @@
 #include "tests/scenarios/scenario_installer.h"
 #include "tests/scenarios/scenario_machine.h"
 #include "tests/scenarios/scenario_package.h"
+#include "tests/scenarios/scenario_paths.h"
 #include "tests/scenarios/scenario_player.h"
 #include "tests/support/scratch.h"
 
@@ -202,6 +203,80 @@ TEST_F(InstallScenario, QuietFailureIsTheExitCode) {
   EXPECT_EQ(run.exitCode(), static_cast<DWORD>(err::SizeMismatch));
   expectNothingInstalled(expected_);
   EXPECT_TRUE(workingFolders().empty());
+}
+
+TEST_F(InstallScenario, EarlierCopyKeptOnCancelThenReplacedOnOk) {
+  PackageSpec spec = packageNamed(uniqueName("Scn Earlier"));
+  prepare(spec);
+  const std::string earlier = plantEarlierCopy(systemFolder(), spec.name);
+  plantEarlierCopy(windowsFolder(), spec.name);
+  Installer run(installer_);
+  HWND window = run.waitUntilReady(caption());
+  ASSERT_NE(window, nullptr);
+
+  ASSERT_TRUE(uidriver::clickButton(window, "Install"));
+  const auto question = run.answer("Cancel");
+  ASSERT_TRUE(question.has_value());
+  EXPECT_EQ(question->title, "Confirm");
+  EXPECT_EQ(question->text, spec.name + " screen saver already exists. Overwrite?");
+  EXPECT_EQ(question->buttons, (std::vector<std::string>{"OK", "Cancel"}));
+  // Back to ready, the earlier copy untouched.
+  ASSERT_NE(run.waitUntilReady(caption()), nullptr);
+  EXPECT_EQ(controlText(window, "labCopying"), "");
+  EXPECT_EQ(scratch::readFile(systemFolder() + spec.name + ".scr"), earlier);
+  EXPECT_TRUE(scratch::fileExists(windowsFolder() + spec.name + ".scr"));
+
+  ASSERT_TRUE(uidriver::clickButton(window, "Install"));
+  ASSERT_TRUE(run.answer("OK").has_value());
+  EXPECT_EQ(run.exitCode(), 0u);
+  expectCompleteInstallation();
+  EXPECT_FALSE(scratch::fileExists(windowsFolder() + spec.name + ".scr")) << "the copy in the Windows folder goes";
+  EXPECT_FALSE(scratch::folderExists(windowsFolder() + spec.name + " dir"));
+}
+
+TEST_F(InstallScenario, MoviePackagePlaysInTheWindowAndInstalls) {
+  PackageSpec spec = packageNamed(uniqueName("Scn Movie"));
+  spec.mode = "movie";
+  spec.picture = "movie/installer.swf";
+  prepare(spec);
+  Installer run(installer_);
+  HWND window = run.waitUntilReady(caption());
+  ASSERT_NE(window, nullptr);
+  // The stand-in player's window inside the movie panel.
+  HWND panel = uidriver::findControl(window, "moviePanel1");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(uidriver::waitUntil([&] { return GetWindow(panel, GW_CHILD) != nullptr; }));
+  ASSERT_TRUE(uidriver::clickButton(window, "Install"));
+  EXPECT_EQ(run.exitCode(), 0u);
+  expectCompleteInstallation();
+}
+
+// A version 8 movie and player 7: the movie cannot play, so the
+// installation runs at once, shown in the preparing window only.
+TEST_F(InstallScenario, MovieThatCannotPlayInstallsAtOnceInThePreparingWindow) {
+  PackageSpec spec = packageNamed(uniqueName("Scn Too New"));
+  std::string movie = scratch::readFile(paths::examples() + "\\movie\\installer.swf");
+  movie[3] = 8;
+  spec.mode = "movie";
+  spec.picture = workFolder() + "installer.swf";
+  spec.displayPanel = true;
+  scratch::writeFile(spec.picture, movie);
+  prepare(spec);
+  Installer run(installer_);
+  HWND preparing = run.preparingWindow();
+  ASSERT_NE(preparing, nullptr);
+  HWND label = uidriver::findControl(preparing, "Label1");
+  // The question holds the program once the installation is done.
+  const auto question = run.dialog();
+  ASSERT_TRUE(question.has_value());
+  EXPECT_EQ(question->text, kPanelQuestion);
+  EXPECT_EQ(uidriver::text(label), "Installation Successful.");
+  EXPECT_EQ(uidriver::text(preparing), caption()) << "the preparing window has the installer's caption";
+  const HWND captioned = run.window(caption(), 0);
+  EXPECT_TRUE(captioned == nullptr || captioned == preparing) << "the installer window never shows";
+  ASSERT_TRUE(run.answer("No").has_value());
+  EXPECT_EQ(run.exitCode(), 0u);
+  expectCompleteInstallation();
 }
 
 }  // namespace
