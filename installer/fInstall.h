@@ -20,8 +20,8 @@
 
 #include "core/feedback.h"
 #include "core/install_error.h"
-#include "flash/flash_player_decision.h"
 #include "flash/flash_panel.h"
+#include "flash/flash_player_decision.h"
 #include "ui/application.h"
 #include "ui/form.h"
 

@@ -12,9 +12,7 @@ namespace {
 const PackageHeader& header() { return packageState().packageDirectory.header; }
 }  // namespace
 
-void TInstallerForm::detectFlashPlayer(Startup& s) {
-  ::detectFlashPlayer(kStartupProbeAttempts, s.player);
-}
+void TInstallerForm::detectFlashPlayer(Startup& s) { ::detectFlashPlayer(kStartupProbeAttempts, s.player); }
 
 // A flashVersionIndex the table does not have is a corrupt package: its own
 // code and the verdict, where the table lookup would otherwise fail.
@@ -37,8 +35,8 @@ InstallError TInstallerForm::extractFlashInstallerWhenCarried() {
 }
 
 void TInstallerForm::decideFlashPlayerUpdate(Startup& s) {
-  const FlashPlayerDecision decision = ::decideFlashPlayerUpdate(
-      s.player, {requiredFlashMajor, requiredFlashRevision}, header().carriesFlashInstaller != 0);
+  const FlashPlayerDecision decision = ::decideFlashPlayerUpdate(s.player, {requiredFlashMajor, requiredFlashRevision},
+                                                                 header().carriesFlashInstaller != 0);
   runFlashInstaller = decision.runFlashInstaller;
   if (decision.removeOldControlFiles) oldFlashControlLocked = removeOldFlashControlFiles();
   s.result = decision.outcome(oldFlashControlLocked);

@@ -68,9 +68,7 @@ constexpr ui::EventRow<TInstallerForm> kEvents[] = {
 
 // ApplicationEvents1: the hook sees every message the application takes
 // from its queue for as long as the window lives.
-TInstallerForm::TInstallerForm() : TForm(kForm, kControls, kEvents) {
-  ui::application().setMessageHook(this);
-}
+TInstallerForm::TInstallerForm() : TForm(kForm, kControls, kEvents) { ui::application().setMessageHook(this); }
 
 TInstallerForm::~TInstallerForm() {
   ui::application().setMessageHook(nullptr);

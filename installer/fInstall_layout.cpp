@@ -12,9 +12,7 @@
 #include "ui/memo.h"
 #include "ui/panel.h"
 
-void TInstallerForm::setInstallCaption(const std::string& saverName) {
-  setCaption(makeInstallCaption(saverName));
-}
+void TInstallerForm::setInstallCaption(const std::string& saverName) { setCaption(makeInstallCaption(saverName)); }
 
 InstallError TInstallerForm::layOutWindow() {
   InstallError result = err::Success;
@@ -68,9 +66,9 @@ void TInstallerForm::sizeForm() {
 
 void TInstallerForm::fitFormHeight() {
   const int nonClient = height() - clientHeight();
-  const int panels = clientHeightFor(control<ui::TPanel>("contentPanel").bounds(),
-                                     control<ui::TPanel>("buttonPanel").height(), showLicense,
-                                     control<ui::TMemo>("licenseScrollBox").height());
+  const int panels =
+      clientHeightFor(control<ui::TPanel>("contentPanel").bounds(), control<ui::TPanel>("buttonPanel").height(),
+                      showLicense, control<ui::TMemo>("licenseScrollBox").height());
   setHeight(nonClient + panels);
 }
 

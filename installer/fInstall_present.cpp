@@ -73,9 +73,7 @@ InstallError TInstallerForm::installWithStatusWindow() {
 
 // The result reaches the system as the exit code, a negative code as its
 // 32-bit two's complement.
-void TInstallerForm::installQuietly() {
-  exitCode_ = installScreenSaver();
-}
+void TInstallerForm::installQuietly() { exitCode_ = installScreenSaver(); }
 
 void TInstallerForm::endStartup(const Startup& s) {
   switch (startupEnding(s.result, s.installedWithStatusWindow, s.quiet)) {

@@ -57,6 +57,4 @@ class Run {
 
 }  // namespace
 
-InstallError runInstallScreenSaver(InstallRunSteps& steps, RunFlags& flags) {
-  return Run(steps, flags)();
-}
+InstallError runInstallScreenSaver(InstallRunSteps& steps, RunFlags& flags) { return Run(steps, flags)(); }

@@ -3,9 +3,7 @@
 #include "core/file_names.h"
 #include "package/package_format.h"
 
-bool isQuietSwitch(std::string_view argument) {
-  return asciiLower(argument) == "/q";
-}
+bool isQuietSwitch(std::string_view argument) { return asciiLower(argument) == "/q"; }
 
 bool quietSwitchGiven(std::span<const char* const> arguments) {
   bool quiet = false;
@@ -28,9 +26,7 @@ Presentation presentationFor(std::uint8_t installMode) {
   }
 }
 
-bool extractsInstallerPicture(std::uint8_t headerInstallMode) {
-  return headerInstallMode != InstallMode::Quiet;
-}
+bool extractsInstallerPicture(std::uint8_t headerInstallMode) { return headerInstallMode != InstallMode::Quiet; }
 
 StartupEnding startupEnding(InstallError startupResult, bool installedWithStatusWindow, bool quiet) {
   if (startupResult != err::Success) return StartupEnding::Verdict;
@@ -39,6 +35,4 @@ StartupEnding startupEnding(InstallError startupResult, bool installedWithStatus
   return StartupEnding::Ready;
 }
 
-bool opensDisplayPanelAfterQuietInstall(bool quietBySwitch) {
-  return !quietBySwitch;
-}
+bool opensDisplayPanelAfterQuietInstall(bool quietBySwitch) { return !quietBySwitch; }

@@ -10,8 +10,7 @@ int installButtonLeft(int cancelButtonLeft, int installButtonWidth) {
   return cancelButtonLeft - installButtonWidth - kInstallButtonGap;
 }
 
-InstallerPanels layOutPanels(int clientWidth, int clientHeight, const ui::Bounds& contentPanel,
-                             int buttonPanelHeight) {
+InstallerPanels layOutPanels(int clientWidth, int clientHeight, const ui::Bounds& contentPanel, int buttonPanelHeight) {
   InstallerPanels panels;
   panels.contentPanel = {contentPanel.left, contentPanel.top, clientWidth, contentPanel.height};
   panels.buttonPanel = {0, clientHeight - buttonPanelHeight, clientWidth, buttonPanelHeight};

@@ -31,5 +31,4 @@ struct InstallerPanels {
 // height across the full width, the button panel sits at the bottom across
 // the full width, the text box fills what lies between them less 2 pixels
 // above and 4 below.
-InstallerPanels layOutPanels(int clientWidth, int clientHeight, const ui::Bounds& contentPanel,
-                             int buttonPanelHeight);
+InstallerPanels layOutPanels(int clientWidth, int clientHeight, const ui::Bounds& contentPanel, int buttonPanelHeight);

@@ -34,9 +34,7 @@ class RecordingSteps final : public InstallRunSteps {
   InstallError writeUninstallEntry() override { return call("uninstallEntry"); }
   void removeDataFileCopy() override { call("removeDataCopy"); }
   void removeInstalledFiles() override { call("removeInstalled"); }
-  void setupFormForInstallationComplete(InstallError result) override {
-    call("complete " + std::to_string(result));
-  }
+  void setupFormForInstallationComplete(InstallError result) override { call("complete " + std::to_string(result)); }
   void showAbortStatus() override { call("abortStatus"); }
   void resetFormAfterAbort() override { call("reset"); }
 
@@ -55,9 +53,8 @@ class RecordingSteps final : public InstallRunSteps {
   std::string cancelAt_;
 };
 
-const Calls kChain = {"setup",         "closePanel", "checkExisting",  "repaint",
-                      "extract",       "readSettings", "expand",       "writeSettings",
-                      "systemIni",     "copyDocuments", "openReadMe",  "uninstallEntry"};
+const Calls kChain = {"setup",  "closePanel",    "checkExisting", "repaint",       "extract",    "readSettings",
+                      "expand", "writeSettings", "systemIni",     "copyDocuments", "openReadMe", "uninstallEntry"};
 
 // The chain up to and including `last`, then `tail`.
 Calls chainTo(const std::string& last, const Calls& tail) {

@@ -227,8 +227,8 @@ TEST_P(WindowPicture, ShowsThePictureStretchedOverTheContentArea) {
     largest = 0;
     for (int y = 0; y < source.height; ++y) {
       for (int x = 0; x < source.width; ++x) {
-        const std::uint32_t px = shown.at((2 * x + 1) * shown.width / (2 * source.width),
-                                          (2 * y + 1) * shown.height / (2 * source.height));
+        const std::uint32_t px =
+            shown.at((2 * x + 1) * shown.width / (2 * source.width), (2 * y + 1) * shown.height / (2 * source.height));
         const picture_files::Rgb want = source.at(x, y);
         largest = std::max({largest, std::abs(static_cast<int>(px >> 16 & 0xFF) - want.r),
                             std::abs(static_cast<int>(px >> 8 & 0xFF) - want.g),
@@ -261,7 +261,8 @@ TEST_F(WindowPackages, DamagedPictureSaysSoAndLeavesAnEmptyUsableWindow) {
   EXPECT_TRUE(uidriver::waitUntil([&] {
     shown = uidriver::capture(uidriver::findControl(window, "bmpPanel"));
     return shown.width == 350 && shown.at(175, 75) == empty && shown.at(2, 2) == empty;
-  })) << std::hex << shown.at(175, 75);
+  })) << std::hex
+      << shown.at(175, 75);
   leave(run, window);
 }
 

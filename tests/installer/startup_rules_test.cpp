@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuietSwitch, testing::ValuesIn(kSwitchCases), Ca
 TEST(Presentation, ByModeWithEveryOtherValueShowingNothing) {
   for (int mode = 0; mode < 256; ++mode) {
     const auto m = static_cast<std::uint8_t>(mode);
-    const Presentation expected = m == InstallMode::Bitmap || m == InstallMode::Jpeg ? Presentation::Picture
+    const Presentation expected = m == InstallMode::Bitmap || m == InstallMode::Jpeg      ? Presentation::Picture
                                   : m == InstallMode::Movie || m == InstallMode::MovieToo ? Presentation::Movie
                                                                                           : Presentation::Nothing;
     EXPECT_EQ(presentationFor(m), expected) << "mode " << mode;

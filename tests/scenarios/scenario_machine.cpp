@@ -56,7 +56,8 @@ std::string windowsFolder() {
 FileTree readTree(const std::string& folder) {
   FileTree tree;
   if (!scratch::folderExists(folder)) return tree;
-  for (const std::string& name : scratch::listFiles(folder)) tree[name] = scratch::readFile(withBackslash(folder) + name);
+  for (const std::string& name : scratch::listFiles(folder))
+    tree[name] = scratch::readFile(withBackslash(folder) + name);
   return tree;
 }
 

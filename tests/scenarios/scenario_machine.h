@@ -38,9 +38,9 @@ std::vector<std::string> workingFolders();
 // entry and data-file entry as saverpack extracts them).
 struct ExpectedInstall {
   std::string saverName;
-  std::string moduleName;               // slot 6
-  FileTree systemFiles;                 // the module and other system-folder entries
-  FileTree installFolder;               // the saver's folder: entries, data file, saver.dat, documents
+  std::string moduleName;  // slot 6
+  FileTree systemFiles;    // the module and other system-folder entries
+  FileTree installFolder;  // the saver's folder: entries, data file, saver.dat, documents
 };
 ExpectedInstall expectedInstall(const std::string& installer);
 

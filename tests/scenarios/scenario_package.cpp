@@ -60,9 +60,7 @@ std::string workFolder() {
   return folder;
 }
 
-int runSaverpack(const std::string& arguments) {
-  return scratch::run("\"" + paths::saverpack() + "\" " + arguments);
-}
+int runSaverpack(const std::string& arguments) { return scratch::run("\"" + paths::saverpack() + "\" " + arguments); }
 
 std::string buildInstaller(const PackageSpec& spec, const std::string& fileName) {
   const std::string manifest = workFolder() + fileName + ".toml";
@@ -71,8 +69,7 @@ std::string buildInstaller(const PackageSpec& spec, const std::string& fileName)
   const int built = runSaverpack("build \"" + manifest + "\" -o \"" + installer + "\" --stub \"" + paths::stub() +
                                  "\" --compressor \"" + paths::compressor() + "\"");
   if (built != 0 || !scratch::fileExists(installer)) {
-    ADD_FAILURE() << "saverpack refused the manifest of " << fileName << " (" << built << "):\n"
-                  << manifestText(spec);
+    ADD_FAILURE() << "saverpack refused the manifest of " << fileName << " (" << built << "):\n" << manifestText(spec);
     return {};
   }
   return installer;
@@ -82,8 +79,8 @@ void editDirectory(const std::string& installer, const std::function<void(Packag
   std::string bytes = scratch::readFile(installer);
   ASSERT_GE(bytes.size(), packageOffset + kPackageDirectorySize) << installer;
   auto* block = reinterpret_cast<std::uint8_t*>(bytes.data()) + packageOffset;
-  PackageDirectory directory = decodePackageDirectory(std::span<const std::uint8_t, kPackageDirectorySize>(
-      block, kPackageDirectorySize));
+  PackageDirectory directory =
+      decodePackageDirectory(std::span<const std::uint8_t, kPackageDirectorySize>(block, kPackageDirectorySize));
   edit(directory);
   encodePackageDirectory(directory, std::span<std::uint8_t, kPackageDirectorySize>(block, kPackageDirectorySize));
   scratch::writeFile(installer, bytes);

@@ -5,11 +5,11 @@
 
 namespace scenario::paths {
 
-std::string stub();          // the installer stub, saverinst.exe
-std::string compressor();    // impborl.dll
-std::string saverpack();     // saverpack.exe
-std::string examples();      // examples/
-std::string uidriver();      // uidriver.exe
+std::string stub();        // the installer stub, saverinst.exe
+std::string compressor();  // impborl.dll
+std::string saverpack();   // saverpack.exe
+std::string examples();    // examples/
+std::string uidriver();    // uidriver.exe
 // The stand-in display panel, a "rundll32.exe" that logs its command line
 // and opens a "Display Properties" window.
 std::string panelStandIn();
