@@ -143,3 +143,6 @@ class TInstallerForm : public ui::TForm, private InstallerFeedback, private ui::
 
 // Set by the program entry.
 extern TInstallerForm* InstallerForm;
+
+// openDisplayControlPanel under the application's hourglass.
+void openDisplayControlPanelBusy(bool offeredByPackage);

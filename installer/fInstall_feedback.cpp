@@ -10,6 +10,7 @@
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
+#include "ui/screen_cursor.h"
 #include "ui/timer.h"
 
 void TInstallerForm::showStatus(const std::string& text) {
@@ -66,7 +67,14 @@ void TInstallerForm::offerDisplayControlPanel() {
       showMessage(catalogueText(Text::OpenControlPanelQuestion), DialogKind::Confirmation, DialogButtons::YesNo);
   if (answer != DialogResult::Yes) return;
   ui::application().minimize();
-  openDisplayControlPanel(true);
+  openDisplayControlPanelBusy(true);
+}
+
+// The panel's own hourglass lasts only until the mouse moves over a window
+// of ours; the screen cursor holds it there as well.
+void openDisplayControlPanelBusy(bool offeredByPackage) {
+  ui::HourGlass busy;
+  openDisplayControlPanel(offeredByPackage);
 }
 
 void TInstallerForm::doneBtnClick() { closeAndTerminate(); }

@@ -87,7 +87,7 @@ void TInstallerForm::endStartup(const Startup& s) {
       return;
     case StartupEnding::Quiet:
       if (opensDisplayPanelAfterQuietInstall(s.quietBySwitch)) {
-        openDisplayControlPanel(packageState().packageDirectory.header.offerDisplayPanel != 0);
+        openDisplayControlPanelBusy(packageState().packageDirectory.header.offerDisplayPanel != 0);
       }
       closeAndTerminate();
       return;
