@@ -21,9 +21,10 @@
 
 class TCompressor {
  public:
-  // Loads folder + "impborl.dll", or the bare name "impborl.dll" through the
-  // system's library search when the folder is empty (the folder ends with a
-  // backslash). Never fails outwards: a missing file (ERROR_ACCESS_DENIED, 5),
+  // Loads folder + "impborl.dll" (the folder ends with a backslash); an
+  // empty folder loads nothing (never the bare name, which the system would
+  // look for beside the program). Never fails outwards: a missing file or
+  // folder (ERROR_ACCESS_DENIED, 5),
   // a loading failure (the system's error) or a missing entry point
   // (ERROR_INVALID_HANDLE, 6) goes to the trace and
   // leaves `loaded` false with the library unloaded.
