@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
-constexpr std::uint64_t kGiveUpAfter = 1 << 20;
+constexpr std::uint64_t kGiveUpAfter = 256 << 10;
 
 class InputFile {
  public:
@@ -95,7 +95,7 @@ ImplodeOutcome implodeInto(OutputFile* out, InputFile& in, const dcl::ImplodeOpt
   const auto writer = [&](std::span<const std::uint8_t> block) {
     if (failure) return false;
     written += block.size();
-    // Data that has not shrunk over its first MiB is taken for data that
+    // Data that has not shrunk over its first 256 KiB is taken for data that
     // does not compress (already compressed, or noise): stopping there
     // spares imploding the rest only to throw it away.
     const bool growing = limit != UINT64_MAX && readCount >= kGiveUpAfter && written >= readCount;
