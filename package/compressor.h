@@ -80,6 +80,22 @@ class TCompressor {
   bool createdTarget_ = false;
 };
 
+// Keeps the compressor library loaded while one step expands many files
+// (the installation's entries, the data file's files). Each TCompressor
+// still loads and unloads the library, but while a hold lasts that only
+// counts a reference up and down instead of mapping and binding the file
+// again (about a millisecond each time under Wine). Holds nothing when the
+// library is not in the folder: the instances then fail as they would.
+class CompressorLibraryHold {
+ public:
+  explicit CompressorLibraryHold(const std::string& libraryFolder);
+  CompressorLibraryHold(const CompressorLibraryHold&) = delete;
+  CompressorLibraryHold& operator=(const CompressorLibraryHold&) = delete;
+
+ private:
+  core::UniqueLibrary library_;
+};
+
 // The length check after an expansion: 0 when `targetPath` is a file of
 // `expectedLength` bytes, err::FileNotFound when there is no such file,
 // err::SizeMismatch when its length differs.

@@ -73,6 +73,12 @@ InstallError TCompressor::Expand(const std::string& targetPath, const std::uint8
   return sink.overflowed() ? err::SizeMismatch : err::Success;
 }
 
+CompressorLibraryHold::CompressorLibraryHold(const std::string& libraryFolder) {
+  if (libraryFolder.empty()) return;
+  const std::string path = libraryFolder + kCompressorLibraryName;
+  if (fileExists(path)) library_.reset(LoadLibraryA(path.c_str()));
+}
+
 InstallError checkExpandedLength(const std::string& targetPath, std::int64_t expectedLength) {
   std::int64_t length = 0;
   if (!fileLengthOf(targetPath, length)) return err::FileNotFound;
