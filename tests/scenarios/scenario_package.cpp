@@ -36,7 +36,9 @@ PackageSpec packageNamed(std::string name) {
 
 std::string manifestText(const PackageSpec& spec) {
   std::string text = "name = \"" + spec.name + "\"\n";
-  text += "mode = \"" + spec.mode + "\"\n";
+  // A mode byte by number is a TOML integer, a named mode a string.
+  const bool number = !spec.mode.empty() && spec.mode.find_first_not_of("0123456789") == std::string::npos;
+  text += "mode = " + (number ? spec.mode : "\"" + spec.mode + "\"") + "\n";
   text += "flash-player = \"" + spec.flashPlayer + "\"\n";
   text += std::string("display-panel = ") + (spec.displayPanel ? "true" : "false") + "\n";
   text += line("picture", spec.picture);
