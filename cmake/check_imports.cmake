@@ -1,6 +1,8 @@
-# cmake -DEXE=file -DOBJDUMP=objdump -DALLOWED=list -P check_imports.cmake
+# cmake -DEXE=file -DOBJDUMP=objdump -DALLOWED=list [-DALLOWED_MORE=list]
+#       -P check_imports.cmake
 # Fails when the executable imports a function that is not on the reviewed
-# list (one "DLL!function" a line, "#" starts a comment). Every entry there
+# list (one "DLL!function" a line, "#" starts a comment), or on the second
+# list that a program other than the installer may add. Every entry there
 # has been checked to exist on Windows 95 and Windows NT 4.0. A refused image
 # is removed, so that the next build links and checks it again.
 cmake_minimum_required(VERSION 3.25)
@@ -9,7 +11,13 @@ if(failed)
   message(FATAL_ERROR "${OBJDUMP} cannot read ${EXE}")
 endif()
 
-file(STRINGS "${ALLOWED}" allowed_lines)
+set(allowed_lines "")
+foreach(list_file IN ITEMS "${ALLOWED}" "${ALLOWED_MORE}")
+  if(list_file)
+    file(STRINGS "${list_file}" lines)
+    list(APPEND allowed_lines ${lines})
+  endif()
+endforeach()
 set(allowed "")
 foreach(line IN LISTS allowed_lines)
   string(REGEX REPLACE "#.*" "" line "${line}")
@@ -49,6 +57,6 @@ if(unlisted)
   file(REMOVE "${EXE}")
   list(JOIN unlisted "\n  " text)
   message(FATAL_ERROR
-    "${EXE} imports functions that are not on ${ALLOWED}:\n  ${text}\n"
+    "${EXE} imports functions that are not on ${ALLOWED} ${ALLOWED_MORE}:\n  ${text}\n"
     "Check that each exists on Windows 95 and Windows NT 4.0 before adding it there.")
 endif()
