@@ -3,7 +3,8 @@
 // that really moves. The system reports a mouse move when the saver's
 // window appears and the mouse may tremble on a table, so a move counts
 // only once it takes the pointer more than kMoveTolerance pixels (either
-// way) from where the saver first saw it.
+// way) from where the first move reported put it (the system reports one
+// when the window appears).
 #include <cstdint>
 
 inline constexpr int kMoveTolerance = 4;

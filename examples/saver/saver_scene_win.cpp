@@ -61,8 +61,6 @@ SaverScene::~SaverScene() {
 InstallError SaverScene::showFullScreen() {
   fullScreen_ = true;
   const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  POINT pointer{};
-  if (GetCursorPos(&pointer)) input_.pointerAt(pointer.x, pointer.y);
   const InstallError made = create(WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, nullptr, screen);
   if (made != err::Success) return made;
   ShowCursor(FALSE);

@@ -9,8 +9,8 @@
 //
 // Everything is tried, whatever failed before; the result is the first
 // failure's code: the system's error number, err::FileBusy for a file of the
-// folder that stays, err::UninstallEntryNotRemoved, or err::UserAbort when
-// the user said no (and then nothing is changed).
+// folder that stays, or err::UserAbort when the user said no (and then
+// nothing is changed).
 #include <string>
 
 #include "core/install_error.h"

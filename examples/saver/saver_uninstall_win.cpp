@@ -5,6 +5,7 @@
 #include "core/file_names.h"
 #include "core/message_dialog.h"
 #include "core/system_library.h"
+#include "core/win_owners.h"
 #include "examples/saver/wininit_rename.h"
 #include "system/VLM_FileUtils.h"
 #include "system/screen_saver_setup.h"
@@ -93,6 +94,21 @@ InstallError deleteAtRestartNT(const std::string& path) {
   return lastErrorOr(err::GeneralFailure);
 }
 
+// The key goes whole, under each root that holds it: its values are the
+// installer's, and a key with one of them missing is still this saver's.
+InstallError removeUninstallKeys(const std::string& saverName) {
+  const std::string path = uninstallKeyPath(saverName);
+  InstallError result = err::Success;
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    core::UniqueRegKey key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) continue;
+    key.reset();
+    const LONG deleted = RegDeleteKeyA(root, path.c_str());
+    if (deleted != ERROR_SUCCESS && result == err::Success) result = static_cast<InstallError>(deleted);
+  }
+  return result;
+}
+
 std::string failureText(const SaverFiles& files, const UninstallResult& r) {
   std::string text = "The screen saver \"" + files.saverName + "\" could not be removed completely.\r\n";
   const auto line = [&text](InstallError code, const std::string& what) {
@@ -134,7 +150,11 @@ InstallError deleteNowOrAtRestart(const std::string& path, bool& scheduled) {
   scheduled = false;
   if (!fileExists(path)) return err::Success;
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (DeleteFileA(path.c_str()) || !fileExists(path)) return err::Success;
+  // A system may also accept the deletion of a running program's file and
+  // carry it out some time after the program ended (Wine does): a file still
+  // there is left to the next start as well, which is sure to remove it.
+  DeleteFileA(path.c_str());
+  if (!fileExists(path)) return err::Success;
   const InstallError result = isWindows9x() ? deleteAtRestart9x(path) : deleteAtRestartNT(path);
   scheduled = result == err::Success;
   return result;
@@ -144,7 +164,7 @@ UninstallResult removeInstalledSaver(const SaverFiles& files) {
   UninstallResult r;
   r.setting = removeActiveSaverSettingOf(files.modulePath);
   r.folder = removeFolderTree(files.folder);
-  r.entry = removeUninstallEntry(files.saverName);
+  r.entry = removeUninstallKeys(files.saverName);
   // A module anywhere else was not put there by the installer (a copy in a
   // build folder, say): it stays.
   if (samePath(withoutBackslash(folderOf(files.modulePath)), withoutBackslash(files.systemFolder))) {
