@@ -23,8 +23,9 @@ inline constexpr std::size_t kMainMovieNameSize = kEntryCountOffset;
 static_assert(kMainMovieNameOffset + kMainMovieNameSize <= kEntryCountOffset);
 
 // The main movie's name as the record holds it; empty when it holds none,
-// when the field has no terminating zero, or when the name would leave the
-// saver's folder (an absolute path, a drive, "..").
+// when the field has no terminating zero, or when the name is not a plain
+// name relative to the saver's folder (package/name_rules.h: no drive, no
+// "..", no device).
 std::string mainMovieNameOf(const SaverSettings& settings);
 
 // Writes the name into the record (for tests and tools); false when it does
