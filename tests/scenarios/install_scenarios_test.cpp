@@ -175,7 +175,7 @@ TEST_F(InstallScenario, CancelDuringTheExtractionRemovesWhatWasWrittenAndEnds) {
 TEST_F(InstallScenario, WrongSizedEntryFailsReportsAndCleansUp) {
   PackageSpec spec = packageNamed(uniqueName("Scn Damaged"));
   prepare(spec);
-  // about.bmp (slot 9) expands to one byte less than its directory says.
+  // saver1.dll expands to one byte less than its directory says.
   editDirectory(installer_, [](PackageDirectory& d) { d.entries[Slot::Support1].size += 1; });
   Installer run(installer_);
   HWND window = run.waitUntilReady(caption());

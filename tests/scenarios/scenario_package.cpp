@@ -45,8 +45,11 @@ std::string manifestText(const PackageSpec& spec) {
   text += line("flash-installer", spec.flashInstaller);
   text += "module = { path = " + examplePath(paths::sampleSaver()) + ", name = \"" + spec.name + ".scr\" }\n";
   text += "saver-file = { path = " + examplePath("common/saver.scf") + ", name = \"" + spec.name + ".scf\" }\n";
-  text += "support-files = [{ path = " + examplePath("picture/installer.bmp") + ", name = \"about.bmp\" }, " +
-          examplePath("common/about.txt") + "]\n";
+  // Support libraries, as the packages the installer is built for carry in
+  // slots 9 and 10 (the run reports a library's failures): copies of our
+  // compressor library stand in for them.
+  text += "support-files = [{ path = " + examplePath(paths::compressor()) + ", name = \"saver1.dll\" }, { path = " +
+          examplePath(paths::compressor()) + ", name = \"saver2.dll\" }]\n";
   text += spec.extraToml;
   text += "\n[data]\nsettings = " + examplePath("common/settings.bin") + "\nfolder = " + examplePath("common/data") +
           "\nmain = \"night.swf\"\n";
