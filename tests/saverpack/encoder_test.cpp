@@ -129,7 +129,7 @@ TEST(Build, FailureLeavesNothingBehind) {
   BuildTools tools = sptest::makeFakeTools(dir.path());
   Diagnostics problems;
   const auto manifest = sptest::examplesDir() / "quiet/harbour-quiet.toml";
-  auto plan = readManifest(manifest, problems);
+  auto plan = readManifest(manifest, problems, sptest::exampleSearch());
   ASSERT_TRUE(plan);
   const auto folder = dir / "out";
   std::filesystem::create_directories(folder);

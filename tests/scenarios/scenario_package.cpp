@@ -45,11 +45,16 @@ std::string manifestText(const PackageSpec& spec) {
   text += line("license", spec.license);
   text += line("readme", spec.readme);
   text += line("flash-installer", spec.flashInstaller);
-  text += "module = { path = " + examplePath("common/saver.scr") + ", name = \"" + spec.name + ".scr\" }\n";
+  text += "module = { path = " + examplePath(paths::sampleSaver()) + ", name = \"" + spec.name + ".scr\" }\n";
   text += "saver-file = { path = " + examplePath("common/saver.scf") + ", name = \"" + spec.name + ".scf\" }\n";
-  text += "support-files = [" + examplePath("common/saver1.dll") + ", " + examplePath("common/saver2.dll") + "]\n";
+  // Support libraries, as the packages the installer is built for carry in
+  // slots 9 and 10 (the run reports a library's failures): copies of our
+  // compressor library stand in for them.
+  text += "support-files = [{ path = " + examplePath(paths::compressor()) + ", name = \"saver1.dll\" }, { path = " +
+          examplePath(paths::compressor()) + ", name = \"saver2.dll\" }]\n";
   text += spec.extraToml;
-  text += "\n[data]\nfolder = " + examplePath("common/data") + "\nmain = \"night.swf\"\n";
+  text += "\n[data]\nsettings = " + examplePath("common/settings.bin") + "\nfolder = " + examplePath("common/data") +
+          "\nmain = \"night.swf\"\n";
   text += "\n[[data.files]]\nname = \"sounds\\\\chime.wav\"\npath = " + examplePath("common/data/sounds/chime.wav") +
           "\ncompression = \"stored\"\n";
   text += "\n[[data.files]]\nname = \"preview.swf\"\nalias = true\n";
