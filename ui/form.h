@@ -171,6 +171,7 @@ class TForm {
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   InstallError createControls();
+  void keepImagesBeneath();
   void destroyWindow();
   void alignControls(HWND container);
   void fire(const TControl& control, ControlEvent event);

@@ -112,6 +112,18 @@ InstallError TForm::create(HWND owner) {
   return err::Success;
 }
 
+// The forms were designed with pictures drawn on their container, beneath
+// every control that has a window of its own: a movie panel laid over an
+// empty picture must show its movie. Our image has a window, which Windows
+// stacks above siblings made after it, so images go to the bottom, in
+// their order.
+void TForm::keepImagesBeneath() {
+  for (std::size_t i = 0; i < table_.size() && i < controls_.size(); ++i) {
+    if (table_[i].kind != ControlKind::Image || controls_[i]->handle() == nullptr) continue;
+    SetWindowPos(controls_[i]->handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
 // Every row of the table, or the code of the first control that could not
 // be made: a form without one of its controls is not made at all.
 InstallError TForm::createControls() {
@@ -131,6 +143,7 @@ InstallError TForm::createControls() {
     }
     controls_.push_back(std::move(control));
   }
+  keepImagesBeneath();
   controlsCreated_ = true;
   // Client-aligned controls fill their containers now, whether or not the
   // containers' sizes change later; containers come before what they hold.

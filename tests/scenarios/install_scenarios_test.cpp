@@ -4,6 +4,7 @@
 // code, working folders).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "core/install_error.h"
@@ -246,6 +247,16 @@ TEST_F(InstallScenario, MoviePackagePlaysInTheWindowAndInstalls) {
   HWND panel = uidriver::findControl(window, "moviePanel1");
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(uidriver::waitUntil([&] { return GetWindow(panel, GW_CHILD) != nullptr; }));
+  // What a person sees there is the movie (the stand-in paints its sky),
+  // not the empty picture control beneath it.
+  constexpr std::uint32_t kSky = 0x0b1a3a;
+  std::uint32_t middle = 0;
+  EXPECT_TRUE(uidriver::waitUntil([&] {
+    const uidriver::Capture shown = uidriver::capture(panel);
+    if (shown.width < 100 || shown.height < 100) return false;
+    middle = shown.at(shown.width / 2, shown.height / 2);
+    return middle == kSky;
+  })) << std::hex << middle;
   ASSERT_TRUE(uidriver::clickButton(window, "Install"));
   EXPECT_EQ(run.exitCode(), 0u);
   expectCompleteInstallation();
