@@ -17,7 +17,7 @@ saver_session_start
 build=${SAVER_BUILD_DIR:-build/win32}
 case $build in /*) ;; *) build=$root/$build ;; esac
 cmake --preset win32 -B "$build" >/dev/null
-cmake --build "$build" --target saverinst impborl saverpack uidriver standin_player_8
+cmake --build "$build" --target saverinst impborl saverpack sample_saver uidriver standin_player_8
 
 run=$root/tests/wine/wine-run
 # The driver sees the installer's windows only from inside its desktop.
@@ -37,7 +37,8 @@ shot() {
   local manifest=$1 saver=$2 out=$3
   local exe=$work/$saver\ Setup.exe caption="Install Screen Saver: $saver"
   "$run" "$build/tools/saverpack/saverpack.exe" build "$(winpath "$root/$manifest")" -o "$(winpath "$exe")" \
-    --stub "$(winpath "$build/installer/saverinst.exe")" --compressor "$(winpath "$build/bin/impborl.dll")" >/dev/null
+    --stub "$(winpath "$build/installer/saverinst.exe")" --compressor "$(winpath "$build/bin/impborl.dll")" \
+    --search "$(winpath "$build/examples/saver")" >/dev/null
   SAVER_DESKTOP=shots,640x480 "$run" "$exe" &
   local installer=$!
   for _ in $(seq 300); do
