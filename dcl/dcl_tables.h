@@ -118,8 +118,64 @@ constexpr std::array<DecodeEntry, (1u << IndexBits)> decodeTable(const std::arra
   return table;
 }
 
-inline constexpr auto kLiteralDecode = decodeTable<kMaxLiteralCodeBits>(kLiteralCodes);
 inline constexpr auto kDistanceDecode = decodeTable<kMaxDistanceCodeBits>(kDistanceCodes);
+
+// ASCII literals in two steps, so that the table stays small (a one-step
+// table on 13 bits would take 16 KB): the first 8 code bits give the
+// literal and its length for every code of up to 8 bits, which are the
+// common characters. The longer codes share a few 8-bit prefixes; for
+// those the entry's length is 0 and its symbol numbers a second table,
+// indexed by the next 5 bits.
+inline constexpr unsigned kLiteralFirstBits = 8;
+inline constexpr unsigned kLiteralSecondBits = kMaxLiteralCodeBits - kLiteralFirstBits;
+
+// How many distinct first steps the longer codes have.
+template <std::size_t N>
+constexpr unsigned longPrefixCount(const std::array<StreamCode, N>& codes) {
+  bool seen[1u << kLiteralFirstBits] = {};
+  unsigned count = 0;
+  for (const StreamCode& c : codes) {
+    if (c.length <= kLiteralFirstBits) continue;
+    const unsigned prefix = c.bits & ((1u << kLiteralFirstBits) - 1);
+    if (!seen[prefix]) ++count;
+    seen[prefix] = true;
+  }
+  return count;
+}
+
+inline constexpr unsigned kLiteralLongPrefixes = longPrefixCount(kLiteralCodes);
+
+struct LiteralDecodeTables {
+  std::array<DecodeEntry, (1u << kLiteralFirstBits)> first;
+  std::array<DecodeEntry, kLiteralLongPrefixes << kLiteralSecondBits> second;
+};
+
+constexpr LiteralDecodeTables literalDecodeTables() {
+  LiteralDecodeTables t{};
+  constexpr unsigned kFirstMask = (1u << kLiteralFirstBits) - 1;
+  unsigned next = 0;
+  for (unsigned prefix = 0; prefix <= kFirstMask; ++prefix) {
+    bool isLong = false;
+    for (const StreamCode& c : kLiteralCodes) isLong |= c.length > kLiteralFirstBits && (c.bits & kFirstMask) == prefix;
+    if (isLong) t.first[prefix] = {static_cast<std::uint8_t>(next++), 0};
+  }
+  for (std::size_t sym = 0; sym < kLiteralCodes.size(); ++sym) {
+    const StreamCode c = kLiteralCodes[sym];
+    const DecodeEntry e{static_cast<std::uint8_t>(sym), c.length};
+    if (c.length <= kLiteralFirstBits) {
+      for (unsigned i = c.bits; i <= kFirstMask; i += 1u << c.length) t.first[i] = e;
+      continue;
+    }
+    const unsigned base = unsigned{t.first[c.bits & kFirstMask].symbol} << kLiteralSecondBits;
+    const unsigned rest = c.bits >> kLiteralFirstBits;
+    const unsigned restBits = c.length - kLiteralFirstBits;
+    for (unsigned i = rest; i < (1u << kLiteralSecondBits); i += 1u << restBits) t.second[base + i] = e;
+  }
+  return t;
+}
+
+inline constexpr LiteralDecodeTables kLiteralDecode = literalDecodeTables();
+static_assert(kLiteralLongPrefixes <= 255);
 
 // Length decoding: the whole length (code and extra bits) from one lookup on
 // 7 code bits: base, code bits, extra bits.
@@ -142,21 +198,43 @@ constexpr std::array<LengthDecodeEntry, 128> lengthDecodeTable() {
 inline constexpr auto kLengthDecode = lengthDecodeTable();
 
 // Encoding a length 2..519: the flag bit 1, the length code and its extra
-// bits, as one value of at most 16 bits.
+// bits, as one value of at most 16 bits. Computed per match rather than
+// looked up, which keeps a 2 KB table out of impborl.dll: lengths from 10 on
+// fall into symbols 8 to 15 by the highest set bit of (length - 8).
+constexpr StreamCode lengthCode(unsigned length) {
+  constexpr std::uint8_t kShortSymbols[10] = {0, 0, 1, 0, 2, 3, 4, 5, 6, 7};  // lengths 2..9
+  unsigned sym = 0;
+  if (length < 10) {
+    sym = kShortSymbols[length];
+  } else {
+    sym = 7;
+    for (unsigned v = length - 8; v > 1; v >>= 1) ++sym;  // 7 + floor(log2(length - 8))
+  }
+  const StreamCode c = kLengthCodes[sym];
+  const unsigned extra = length - kLengthBase[sym];
+  const unsigned bits = 1u | (unsigned{c.bits} << 1) | (extra << (1 + c.length));
+  return {static_cast<std::uint16_t>(bits), static_cast<std::uint8_t>(1 + c.length + kLengthExtraBits[sym])};
+}
+
+// The same as a table (the best level's cost model and the tests).
 constexpr std::array<StreamCode, kEndLength + 1> lengthEncodeTable() {
   std::array<StreamCode, kEndLength + 1> table{};
-  for (unsigned sym = 0; sym < 16; ++sym) {
-    const unsigned count = 1u << kLengthExtraBits[sym];
-    for (unsigned extra = 0; extra < count; ++extra) {
-      const unsigned len = kLengthBase[sym] + extra;
-      const StreamCode c = kLengthCodes[sym];
-      const unsigned bits = 1u | (unsigned{c.bits} << 1) | (extra << (1 + c.length));
-      table[len] = {static_cast<std::uint16_t>(bits),
-                    static_cast<std::uint8_t>(1 + c.length + kLengthExtraBits[sym])};
-    }
-  }
+  for (unsigned len = kMinMatch; len <= kEndLength; ++len) table[len] = lengthCode(len);
   return table;
 }
+
+// lengthCode agrees with the format's table of bases and extra bits.
+constexpr bool lengthCodesMatchBases() {
+  for (unsigned sym = 0; sym < 16; ++sym) {
+    for (unsigned extra = 0; extra < (1u << kLengthExtraBits[sym]); ++extra) {
+      const StreamCode c = lengthCode(kLengthBase[sym] + extra);
+      const unsigned expected = 1u | (unsigned{kLengthCodes[sym].bits} << 1) | (extra << (1 + kLengthCodes[sym].length));
+      if (c.bits != expected || c.length != 1 + kLengthCodes[sym].length + kLengthExtraBits[sym]) return false;
+    }
+  }
+  return true;
+}
+static_assert(lengthCodesMatchBases());
 
 inline constexpr auto kLengthEncode = lengthEncodeTable();
 

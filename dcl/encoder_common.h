@@ -1,6 +1,8 @@
 #pragma once
 // What both implode levels share: the bit writer over an output block in the
 // work area, the exact bit cost of every symbol, and the header check.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "dcl/dcl_stream.h"
@@ -63,7 +65,8 @@ class BitWriter {
   // code of (distance - 1) >> low and the low bits raw, where low is 2 for a
   // length of 2 and the header's dictionary bits otherwise.
   void putMatch(unsigned length, unsigned distance, unsigned dictBits) {
-    put(kLengthEncode[length].bits, kLengthEncode[length].length);
+    const StreamCode code = lengthCode(length);
+    put(code.bits, code.length);
     const unsigned low = length == 2 ? 2 : dictBits;
     const unsigned d = distance - 1;
     const StreamCode c = kDistanceCodes[d >> low];
@@ -73,7 +76,8 @@ class BitWriter {
   // The end code, zero bits up to the next byte, and the last block.
   // Returns false when the writer refused a block.
   bool finish() {
-    put(kLengthEncode[kEndLength].bits, kLengthEncode[kEndLength].length);
+    constexpr StreamCode kEnd = lengthCode(kEndLength);
+    put(kEnd.bits, kEnd.length);
     while (count_ > 0) {
       *next_++ = static_cast<std::uint8_t>(acc_);
       acc_ >>= 8;
@@ -106,7 +110,7 @@ inline unsigned literalCost(bool ascii, std::uint8_t byte) { return ascii ? kLit
 
 inline unsigned matchCost(unsigned length, unsigned distance, unsigned dictBits) {
   const unsigned low = length == 2 ? 2 : dictBits;
-  return kLengthEncode[length].length + kDistanceCodes[(distance - 1) >> low].length + low;
+  return lengthCode(length).length + kDistanceCodes[(distance - 1) >> low].length + low;
 }
 
 struct Match {
@@ -124,13 +128,16 @@ struct WindowView {
 
 // Length of the common prefix of a and b from `from` on, at most limit.
 inline unsigned matchLength(const std::uint8_t* a, const std::uint8_t* b, unsigned from, unsigned limit) {
+  // Register-wide words: a 64-bit count on a 32-bit target would call a
+  // runtime helper.
+  using Word = std::uintptr_t;
   unsigned n = from;
-  while (n + 8 <= limit) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a + n, 8);
-    std::memcpy(&y, b + n, 8);
-    if (x != y) return n + static_cast<unsigned>(__builtin_ctzll(x ^ y) >> 3);  // little-endian
-    n += 8;
+  while (n + sizeof(Word) <= limit) {
+    Word x, y;
+    std::memcpy(&x, a + n, sizeof x);
+    std::memcpy(&y, b + n, sizeof y);
+    if (x != y) return n + static_cast<unsigned>(std::countr_zero(x ^ y) >> 3);  // little-endian
+    n += sizeof(Word);
   }
   while (n < limit && a[n] == b[n]) ++n;
   return n;

@@ -98,7 +98,11 @@ template <bool Ascii, bool Careful, class Word, class Refill>
     std::uint8_t literal;
     unsigned used;
     if constexpr (Ascii) {
-      const DecodeEntry e = kLiteralDecode[(r.bits >> 1) & ((1u << kMaxLiteralCodeBits) - 1)];
+      DecodeEntry e = kLiteralDecode.first[(r.bits >> 1) & ((1u << kLiteralFirstBits) - 1)];
+      if (e.length == 0) {
+        const auto rest = static_cast<unsigned>(r.bits >> (1 + kLiteralFirstBits)) & ((1u << kLiteralSecondBits) - 1);
+        e = kLiteralDecode.second[(unsigned{e.symbol} << kLiteralSecondBits) | rest];
+      }
       literal = e.symbol;
       used = 1u + e.length;
     } else {

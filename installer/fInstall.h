@@ -37,7 +37,8 @@ class TInstallerForm : public ui::TForm, private InstallerFeedback, private ui::
   TInstallerForm();
   ~TInstallerForm() override;
 
-  // The process exit code: a quiet installation's result, otherwise 0.
+  // The process exit code: a quiet installation's result, or the code of a
+  // quiet start-up's verdict; otherwise 0.
   InstallError exitCode() const { return exitCode_; }
   // Closes the window the way every ending does (FormClose) unless it is
   // closed already: whatever ended the program, the working folder goes.

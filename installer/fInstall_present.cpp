@@ -78,6 +78,9 @@ void TInstallerForm::installQuietly() { exitCode_ = installScreenSaver(); }
 void TInstallerForm::endStartup(const Startup& s) {
   switch (startupEnding(s.result, s.installedWithStatusWindow, s.quiet)) {
     case StartupEnding::Verdict:
+      // Unattended, the exit code is all a caller learns: a quiet start-up
+      // that never reached its installation must not exit with 0.
+      if (s.quiet) exitCode_ = s.result;
       showStartupVerdict(s.result);
       closeAndTerminate();
       return;

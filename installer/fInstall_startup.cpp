@@ -1,11 +1,10 @@
 // The start-up: FormCreate and initializeInstaller, the steps that run while
 // the window is being made. Each step after the third runs only while the
 // start-up's result is still 0.
-#include <cstdlib>
-
 #include "core/catalogue.h"
 #include "core/log_file.h"
 #include "core/run_flags.h"
+#include "installer/command_line.h"
 #include "installer/fInstall.h"
 #include "installer/fPreparingInstallWnd.h"
 #include "installer/startup_rules.h"
@@ -65,8 +64,7 @@ void TInstallerForm::resetStartup(Startup& s) {
 
 void TInstallerForm::readModeAndCommandLine(Startup& s) {
   installMode = packageState().packageDirectory.header.installMode;
-  // The C runtime's arguments, without the program's own name.
-  if (__argc > 1 && quietSwitchGiven({__argv + 1, static_cast<std::size_t>(__argc - 1)})) {
+  if (quietSwitchGiven(programArguments())) {
     installMode = InstallMode::Quiet;
     s.quietBySwitch = true;
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/message_dialog.h"
+#include "core/system_library.h"
 #include "installer/fInstall.h"
 #include "installer/fPreparingInstallWnd.h"
 #include "ui/application.h"
@@ -28,6 +29,9 @@ std::string executableFileName() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before anything can load a library: none may come from the folder the
+  // installer was started from, nor from the current folder.
+  core::restrictLibrarySearch();
   setMessageDialog(ui::messageDlg);
   ui::TApplication& app = ui::application();
   app.initialize();

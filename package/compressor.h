@@ -21,9 +21,10 @@
 
 class TCompressor {
  public:
-  // Loads folder + "impborl.dll", or the bare name "impborl.dll" through the
-  // system's library search when the folder is empty (the folder ends with a
-  // backslash). Never fails outwards: a missing file (ERROR_ACCESS_DENIED, 5),
+  // Loads folder + "impborl.dll" (the folder ends with a backslash); an
+  // empty folder loads nothing (never the bare name, which the system would
+  // look for beside the program). Never fails outwards: a missing file or
+  // folder (ERROR_ACCESS_DENIED, 5),
   // a loading failure (the system's error) or a missing entry point
   // (ERROR_INVALID_HANDLE, 6) goes to the trace and
   // leaves `loaded` false with the library unloaded.
@@ -77,6 +78,22 @@ class TCompressor {
   core::UniqueLibrary library_;
   unsigned explodeResult_ = 0;
   bool createdTarget_ = false;
+};
+
+// Keeps the compressor library loaded while one step expands many files
+// (the installation's entries, the data file's files). Each TCompressor
+// still loads and unloads the library, but while a hold lasts that only
+// counts a reference up and down instead of mapping and binding the file
+// again (about a millisecond each time under Wine). Holds nothing when the
+// library is not in the folder: the instances then fail as they would.
+class CompressorLibraryHold {
+ public:
+  explicit CompressorLibraryHold(const std::string& libraryFolder);
+  CompressorLibraryHold(const CompressorLibraryHold&) = delete;
+  CompressorLibraryHold& operator=(const CompressorLibraryHold&) = delete;
+
+ private:
+  core::UniqueLibrary library_;
 };
 
 // The length check after an expansion: 0 when `targetPath` is a file of

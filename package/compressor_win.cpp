@@ -17,12 +17,10 @@ constexpr InstallError kEntryPointMissing = 6;
 char TCompressor::explodeWorkArea[TCompressor::kExplodeWorkAreaSize];
 
 TCompressor::TCompressor(const std::string& libraryFolder) {
-  InstallError failure = err::Success;
-  std::string path = kCompressorLibraryName;
-  if (!libraryFolder.empty()) {
-    path = libraryFolder + kCompressorLibraryName;
-    if (!fileExists(path)) failure = kLibraryMissing;
-  }
+  // Only ever by its full path: a bare name would be searched for beside
+  // the program first on older systems, where a planted copy may lie.
+  const std::string path = libraryFolder + kCompressorLibraryName;
+  InstallError failure = libraryFolder.empty() || !fileExists(path) ? kLibraryMissing : err::Success;
   if (failure == err::Success) failure = load(path);
   if (failure != err::Success) {
     unload();
@@ -73,6 +71,12 @@ InstallError TCompressor::Expand(const std::string& targetPath, const std::uint8
   outputCRC_ = sink.crc();
   if (sink.writeError() != err::Success) return sink.writeError();
   return sink.overflowed() ? err::SizeMismatch : err::Success;
+}
+
+CompressorLibraryHold::CompressorLibraryHold(const std::string& libraryFolder) {
+  if (libraryFolder.empty()) return;
+  const std::string path = libraryFolder + kCompressorLibraryName;
+  if (fileExists(path)) library_.reset(LoadLibraryA(path.c_str()));
 }
 
 InstallError checkExpandedLength(const std::string& targetPath, std::int64_t expectedLength) {

@@ -292,6 +292,7 @@ InstallError expandDataFile() {
     reportFileError(err::UnsafeEntryName, dataEntryNameOf(entryAt(unsafe)));
     result = err::UnsafeEntryName;
   }
+  const CompressorLibraryHold library(tempFolder());
   for (int n = 1; n <= count && result == err::Success; ++n) {
     const DataFileEntry& entry = entryAt(n);
     if (entry.name[0] == '\0') continue;

@@ -191,6 +191,7 @@ InstallError extractInstallEntries(const std::string& packagePath, bool hasReadM
     reportFileError(opened, packagePath);
     return opened;
   }
+  const CompressorLibraryHold library(tempFolder());
   InstallError result = err::Success;
   const int first = hasReadMe ? Slot::ReadMe : Slot::Module;
   for (int slot = first; slot <= Slot::Support2 && result == err::Success && !runFlags().cancelRequested; ++slot) {

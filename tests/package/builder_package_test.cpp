@@ -69,7 +69,9 @@ TEST_P(BuilderPackages, InstallAsTheBuilderExtracts) {
   const std::string installer = scratch::tempBase() + "built.exe";
   const std::string expected = scratch::tempBase() + "expected\\";
   scratch::removeAll(expected);
-  ASSERT_EQ(scratch::run("\"" + tool + "\" build \"" + manifest + "\" -o \"" + installer + "\""), 0);
+  const std::string modules = uidriver::windowsPath(SAMPLE_SAVER_DIR);
+  ASSERT_EQ(scratch::run("\"" + tool + "\" build \"" + manifest + "\" -o \"" + installer + "\" --search \"" + modules + "\""),
+            0);
   // No backslash before a closing quote: it would escape the quote.
   const std::string into = expected.substr(0, expected.size() - 1);
   ASSERT_EQ(scratch::run("\"" + tool + "\" extract \"" + installer + "\" -C \"" + into + "\" --data"), 0);

@@ -97,10 +97,19 @@ TEST_F(CompressorTest, ExpandsIntoTheTargetWithItsCrc) {
   EXPECT_TRUE(readFile(folder_ + "out.bin") == small);
 }
 
-TEST_F(CompressorTest, EmptyFolderLoadsTheBareNameAndTheDestructorUnloads) {
-  ASSERT_EQ(GetModuleHandleA("impborl.dll"), nullptr);
+// A copy lies beside this program, where a search by bare name would find
+// it first.
+TEST_F(CompressorTest, EmptyFolderLoadsNothingByBareName) {
+  ASSERT_NE(GetFileAttributesA((exeFolder() + "impborl.dll").c_str()), INVALID_FILE_ATTRIBUTES);
+  TCompressor compressor("");
+  EXPECT_FALSE(compressor.loaded);
+  EXPECT_EQ(GetModuleHandleA("impborl.dll"), nullptr);
+}
+
+TEST_F(CompressorTest, TheDestructorUnloads) {
+  installLibrary();
   {
-    TCompressor compressor("");
+    TCompressor compressor(folder_);
     EXPECT_TRUE(compressor.loaded);
     EXPECT_NE(GetModuleHandleA("impborl.dll"), nullptr);
   }

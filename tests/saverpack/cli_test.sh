@@ -17,10 +17,16 @@ if "$tool" >/dev/null 2>&1; then fail "no subcommand succeeded"; fi
 python3 - <<'PY'
 open('stub.exe', 'wb').write(b'MZ' + bytes(675326))
 open('impborl.dll', 'wb').write(b'MZ' + bytes(range(256)) * 40)
+# A stand-in for the examples' module, which the win32 preset builds.
+import os
+os.mkdir('modules')
+open('modules/sample-saver.scr', 'wb').write(b'MZ' + bytes(range(256)) * 8)
 PY
 export SAVERPACK_STUB=$work/stub.exe SAVERPACK_COMPRESSOR=$work/impborl.dll
 
-"$tool" build "$examples/picture/night-harbour.toml" -o night.exe >out.txt 2>err.txt || fail "build"
+if "$tool" build "$examples/picture/night-harbour.toml" -o none.exe >/dev/null 2>err.txt; then fail "built without the module"; fi
+grep -q "module: no such file: .*sample-saver.scr" err.txt || fail "the missing module is not named: $(cat err.txt)"
+"$tool" build "$examples/picture/night-harbour.toml" -o night.exe --search modules >out.txt 2>err.txt || fail "build"
 [ ! -s err.txt ] || fail "build wrote to stderr off a terminal: $(cat err.txt)"
 grep -q "^night.exe: [0-9]* bytes, 10 slots used" out.txt || fail "build summary: $(cat out.txt)"
 "$tool" verify night.exe >out.txt || fail "verify: $(cat out.txt)"
@@ -30,9 +36,9 @@ python3 -c "import json,sys; j=json.load(open('night.json')); sys.exit(j['header
   || fail "inspect --json"
 
 # The movie an installer shows is read as the installer's movie panel reads it.
-"$tool" build "$examples/movie/harbour-movie.toml" -o movie.exe >/dev/null || fail "build movie"
+"$tool" build "$examples/movie/harbour-movie.toml" -o movie.exe -I modules >/dev/null || fail "build movie"
 "$tool" inspect --json movie.exe >movie.json
-python3 -c "import json,sys; m=json.load(open('movie.json'))['movie']; sys.exit(not (m['result'] == 0 and m['signature'] == 'FWS' and m['version'] == 6 and m['width'] == 400))" \
+python3 -c "import json,sys; m=json.load(open('movie.json'))['movie']; sys.exit(not (m['result'] == 0 and m['signature'] == 'CWS' and m['version'] == 6 and m['width'] == 350))" \
   || fail "inspect --json movie: $(cat movie.json)"
 "$tool" inspect movie.exe | grep -q "^movie (slot 3):" || fail "inspect movie table"
 python3 -c "import json,sys; sys.exit('movie' in json.load(open('night.json')))" || fail "a picture reported as a movie"

@@ -1,6 +1,6 @@
 // How one file is stored and read back: every method and dictionary size
 // round-trips through the decoder with the right CRC; "auto" stores what
-// does not shrink; an empty package entry becomes a stream; a failed build
+// does not shrink and keeps the smaller literal mode on text; an empty package entry becomes a stream; a failed build
 // leaves nothing behind.
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -41,6 +41,16 @@ Bytes binaryThenText() {
   return b;
 }
 
+// Text of the rarest printable characters, few repeats: their ASCII literal
+// codes take 11 and 12 bits, binary literals 9, so binary literals make
+// the smaller stream.
+Bytes rareText(std::size_t n) {
+  const char kRare[] = "#%;@^`}~<?JQZ\\j{";
+  Bytes b = sptest::noise(n, 8);
+  for (auto& c : b) c = static_cast<std::uint8_t>(kRare[c & 15]);
+  return b;
+}
+
 struct EncodeCase {
   std::string name;
   Bytes content;
@@ -57,6 +67,7 @@ const EncodeCase kCases[] = {
     {"AutoNoiseIsStored", sptest::noise(20000, 1), Method::Auto, 4096, false, 0},
     {"AutoLargeNoiseIsStoredEarly", sptest::noise(3 << 20, 7), Method::Auto, 4096, false, 0},
     {"AutoBinaryHeadIsBinaryImploded", binaryThenText(), Method::Auto, 4096, true, 0},
+    {"AutoRareTextKeepsTheSmallerBinaryStream", rareText(30000), Method::Auto, 4096, true, 0},
     {"StoredText", text(5000), Method::Stored, 4096, false, 0},
     {"BinaryNoiseStaysImploded", sptest::noise(5000, 2), Method::Binary, 4096, true, 0},
     {"BinaryDictionary1024", mixed(), Method::Binary, 1024, true, 0},
@@ -118,7 +129,7 @@ TEST(Build, FailureLeavesNothingBehind) {
   BuildTools tools = sptest::makeFakeTools(dir.path());
   Diagnostics problems;
   const auto manifest = sptest::examplesDir() / "quiet/harbour-quiet.toml";
-  auto plan = readManifest(manifest, problems);
+  auto plan = readManifest(manifest, problems, sptest::exampleSearch());
   ASSERT_TRUE(plan);
   const auto folder = dir / "out";
   std::filesystem::create_directories(folder);

@@ -68,7 +68,7 @@ class ExamplePackage : public testing::TestWithParam<ExampleCase> {
     tools_ = sptest::makeFakeTools(dir_.path());
     manifest_ = sptest::examplesDir() / GetParam().manifest;
     Diagnostics problems;
-    plan_ = *readManifest(manifest_, problems);
+    plan_ = *readManifest(manifest_, problems, sptest::exampleSearch());
     result_ = sptest::buildManifest(manifest_, package_, tools_);
     bytes_ = sptest::readFile(package_);
   }
@@ -225,6 +225,7 @@ TEST_P(ExamplePackage, ExtractGivesBackEveryInput) {
   if (data.settings) {
     Bytes wanted = sptest::readFile(*data.settings);
     sptest::putI32At(wanted, 212, static_cast<std::int32_t>(data.items.size()));
+    if (data.mainMovieMode) sptest::putI32At(wanted, 1204, *data.mainMovieMode);
     EXPECT_EQ(settings, wanted);
   }
 }

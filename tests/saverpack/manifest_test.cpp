@@ -25,8 +25,9 @@ class ManifestFiles {
     std::filesystem::copy_file(ex / "picture/installer.bmp", dir_ / "pic.bmp");
     std::filesystem::copy_file(ex / "jpeg/installer.jpg", dir_ / "pic.jpg");
     std::filesystem::copy_file(ex / "movie/installer.swf", dir_ / "installer.swf");
-    for (const char* f : {"saver.scr", "saver.scf", "saver1.dll", "saver2.dll", "readme.txt"})
-      std::filesystem::copy_file(ex / "common" / f, dir_ / f);
+    for (const char* f : {"saver.scf", "readme.txt"}) std::filesystem::copy_file(ex / "common" / f, dir_ / f);
+    // Stand-ins for the module and the support files: any bytes will do.
+    for (const char* f : {"saver.scr", "saver1.dll", "saver2.dll"}) sptest::writeFile(dir_ / f, sptest::noise(300, 3));
     sptest::writeText(dir_ / "license.txt", "Licence.\r\n");
     std::filesystem::copy(ex / "common/data", dir_ / "data", std::filesystem::copy_options::recursive);
     // A ready-made data file whose one entry's chunk lies past its end.

@@ -12,6 +12,19 @@ namespace sptest {
 
 std::filesystem::path examplesDir() { return std::filesystem::path(SAVER_SOURCE_DIR) / "examples"; }
 
+SearchFolders exampleSearch() {
+  static const ScratchDir folder;
+  static const bool made = [] {
+    Bytes module = noise(4096, 15);
+    module[0] = 'M';
+    module[1] = 'Z';
+    writeFile(folder / "sample-saver.scr", module);
+    return true;
+  }();
+  (void)made;
+  return {folder.path()};
+}
+
 ScratchDir::ScratchDir() {
   std::random_device rd;
   path_ = std::filesystem::temp_directory_path() / ("saverpack-test-" + std::to_string(rd()) + std::to_string(rd()));
@@ -61,7 +74,7 @@ BuildTools makeFakeTools(const std::filesystem::path& dir) {
 BuildResult buildManifest(const std::filesystem::path& manifest, const std::filesystem::path& output,
                           const BuildTools& tools) {
   Diagnostics problems;
-  const auto plan = readManifest(manifest, problems);
+  const auto plan = readManifest(manifest, problems, exampleSearch());
   for (const Problem& p : problems.problems())
     if (p.severity == Severity::Error) ADD_FAILURE() << formatProblem(p);
   if (!plan) throw ToolError("manifest " + manifest.string() + " has errors");

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/saverpack/lib/manifest.h"
 #include "tools/saverpack/lib/package_builder.h"
 
 namespace sptest {
@@ -15,6 +16,9 @@ namespace sptest {
 using Bytes = std::vector<std::uint8_t>;
 
 std::filesystem::path examplesDir();
+// The example manifests' module is built by the win32 preset; the host
+// tests find a stand-in of that name ("MZ" and noise) here.
+SearchFolders exampleSearch();
 
 class ScratchDir {
  public:
@@ -38,7 +42,8 @@ Bytes noise(std::size_t n, unsigned seed);  // bytes that do not compress
 // "MZ" and zeros, exactly packageOffset bytes; a library of noise.
 BuildTools makeFakeTools(const std::filesystem::path& dir);
 
-// Reads and checks the manifest, builds it; any error fails the test.
+// Reads and checks the manifest (with exampleSearch), builds it; any error
+// fails the test.
 BuildResult buildManifest(const std::filesystem::path& manifest, const std::filesystem::path& output,
                           const BuildTools& tools);
 

@@ -41,14 +41,14 @@ class Packages {
     const auto data = readDataManifest(sptest::examplesDir() / "picture/night-harbour.toml", problems);
     buildDataFile(*data, dir_ / "night.ssd", problems, nullptr);
     const auto example = sptest::examplesDir() / "picture";
+    for (const char* f : {"saver.scr", "saver1.dll", "saver2.dll"}) sptest::writeFile(dir_ / f, sptest::noise(300, 5));
     sptest::writeText(dir_ / "m.toml", "name = \"Night Harbour\"\nmode = \"bitmap\"\n"
                                        "picture = \"" + (example / "installer.bmp").generic_string() + "\"\n"
                                        "license = \"" + (example / "license.txt").generic_string() + "\"\n"
-                                       "module = \"" + (example / "../common/saver.scr").generic_string() + "\"\n"
+                                       "module = \"saver.scr\"\n"
                                        "saver-file = { path = \"" + (example / "../common/saver.scf").generic_string() +
                                            "\", compression = \"stored\" }\n"
-                                       "support-files = [\"" + (example / "../common/saver1.dll").generic_string() +
-                                           "\", \"" + (example / "../common/saver2.dll").generic_string() + "\"]\n"
+                                       "support-files = [\"saver1.dll\", \"saver2.dll\"]\n"
                                        "data = { path = \"night.ssd\", compression = \"stored\" }\n");
     sptest::buildManifest(dir_ / "m.toml", dir_ / "out.exe", tools);
     package_ = sptest::readFile(dir_ / "out.exe");
@@ -85,7 +85,7 @@ const SpoilCase kCases[] = {
     {"EndBeforeStart", [](Bytes& b, std::size_t) { setI32(b, slotAt(9) + 260, i32At(b, slotAt(9) + 256) - 2); },
      "slot 9 'saver1.dll'", "give no stored bytes: the installer stops with -7"},
     {"CompressedWrongLength", [](Bytes& b, std::size_t) { setI32(b, slotAt(3) + 276, i32At(b, slotAt(3) + 276) + 1); },
-     "slot 3 'installer.bmp'", "expands to 18486 bytes, but its size is 18487: the installer stops with -13"},
+     "slot 3 'installer.bmp'", "expands to 157854 bytes, but its size is 157855: the installer stops with -13"},
     {"CompressedLongerThanSize", [](Bytes& b, std::size_t) { setI32(b, slotAt(3) + 276, 100); },
      "slot 3 'installer.bmp'", "expands to more than its size of 100 bytes"},
     {"CompressedWrongCrc", [](Bytes& b, std::size_t) { b[slotAt(3) + 272] ^= 1; }, "slot 3 'installer.bmp'",

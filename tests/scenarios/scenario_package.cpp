@@ -36,18 +36,25 @@ PackageSpec packageNamed(std::string name) {
 
 std::string manifestText(const PackageSpec& spec) {
   std::string text = "name = \"" + spec.name + "\"\n";
-  text += "mode = \"" + spec.mode + "\"\n";
+  // A mode byte by number is a TOML integer, a named mode a string.
+  const bool number = !spec.mode.empty() && spec.mode.find_first_not_of("0123456789") == std::string::npos;
+  text += "mode = " + (number ? spec.mode : "\"" + spec.mode + "\"") + "\n";
   text += "flash-player = \"" + spec.flashPlayer + "\"\n";
   text += std::string("display-panel = ") + (spec.displayPanel ? "true" : "false") + "\n";
   text += line("picture", spec.picture);
   text += line("license", spec.license);
   text += line("readme", spec.readme);
   text += line("flash-installer", spec.flashInstaller);
-  text += "module = { path = " + examplePath("common/saver.scr") + ", name = \"" + spec.name + ".scr\" }\n";
+  text += "module = { path = " + examplePath(paths::sampleSaver()) + ", name = \"" + spec.name + ".scr\" }\n";
   text += "saver-file = { path = " + examplePath("common/saver.scf") + ", name = \"" + spec.name + ".scf\" }\n";
-  text += "support-files = [" + examplePath("common/saver1.dll") + ", " + examplePath("common/saver2.dll") + "]\n";
+  // Support libraries, as the packages the installer is built for carry in
+  // slots 9 and 10 (the run reports a library's failures): copies of our
+  // compressor library stand in for them.
+  text += "support-files = [{ path = " + examplePath(paths::compressor()) + ", name = \"saver1.dll\" }, { path = " +
+          examplePath(paths::compressor()) + ", name = \"saver2.dll\" }]\n";
   text += spec.extraToml;
-  text += "\n[data]\nfolder = " + examplePath("common/data") + "\nmain = \"night.swf\"\n";
+  text += "\n[data]\nsettings = " + examplePath("common/settings.bin") + "\nfolder = " + examplePath("common/data") +
+          "\nmain = \"night.swf\"\n";
   text += "\n[[data.files]]\nname = \"sounds\\\\chime.wav\"\npath = " + examplePath("common/data/sounds/chime.wav") +
           "\ncompression = \"stored\"\n";
   text += "\n[[data.files]]\nname = \"preview.swf\"\nalias = true\n";

@@ -13,7 +13,7 @@ namespace scenario {
 // are absolute Windows paths); an empty name leaves the slot out.
 struct PackageSpec {
   std::string name;  // the saver's name: unique per scenario
-  std::string mode = "bitmap";
+  std::string mode = "bitmap";  // or the mode byte as a number ("0")
   std::string flashPlayer = "7 r19";
   bool displayPanel = false;
   std::string picture = "picture/installer.bmp";

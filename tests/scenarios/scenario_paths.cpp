@@ -9,6 +9,7 @@ std::string compressor() { return uidriver::windowsPath(SAVER_SCENARIO_COMPRESSO
 std::string saverpack() { return uidriver::windowsPath(SAVER_SCENARIO_SAVERPACK); }
 std::string examples() { return uidriver::windowsPath(SAVER_SCENARIO_EXAMPLES); }
 std::string uidriver() { return uidriver::windowsPath(SAVER_SCENARIO_UIDRIVER); }
+std::string sampleSaver() { return uidriver::windowsPath(SAVER_SCENARIO_SAMPLE_SAVER); }
 std::string panelStandIn() { return uidriver::windowsPath(SAVER_SCENARIO_PANEL_STANDIN); }
 
 std::string standinPlayer(int major) {

@@ -10,6 +10,7 @@ std::string compressor();  // impborl.dll
 std::string saverpack();   // saverpack.exe
 std::string examples();    // examples/
 std::string uidriver();    // uidriver.exe
+std::string sampleSaver();  // the sample screen saver, sample-saver.scr
 // The stand-in display panel, a "rundll32.exe" that logs its command line
 // and opens a "Display Properties" window.
 std::string panelStandIn();

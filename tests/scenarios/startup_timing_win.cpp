@@ -44,7 +44,8 @@ TEST(StartupTiming, Measure) {
   PlayerSetup player(7);
   const std::string installer = workFolder() + "Night Harbour Setup.exe";
   if (runSaverpack("build \"" + paths::examples() + "\\picture\\night-harbour.toml\" -o \"" + installer +
-                   "\" --stub \"" + paths::stub() + "\" --compressor \"" + paths::compressor() + "\"") != 0) {
+                   "\" --stub \"" + paths::stub() + "\" --compressor \"" + paths::compressor() + "\" --search \"" +
+                   paths::sampleSaver().substr(0, paths::sampleSaver().find_last_of('\\')) + "\"") != 0) {
     FAIL() << "saverpack could not build the sample";
   }
   const std::string stub = workFolder() + "Plain Setup.exe";

@@ -1,4 +1,4 @@
-// saverpack build MANIFEST [-o OUT.exe]: one installer from a manifest.
+// saverpack build MANIFEST [-o OUT.exe] [--search DIR]...: one installer from a manifest.
 #include <iostream>
 
 #include "tools/saverpack/command.h"
@@ -11,11 +11,12 @@ namespace {
 
 struct BuildArgs {
   std::string manifest, output, stub, compressor;
+  std::vector<std::string> search;
 };
 
 int runBuild(const BuildArgs& a) {
   Diagnostics problems;
-  const auto plan = readManifest(a.manifest, problems);
+  const auto plan = readManifest(a.manifest, problems, SearchFolders(a.search.begin(), a.search.end()));
   if (!plan) {
     printProblems(problems);
     return 1;
@@ -43,6 +44,9 @@ const RegisterCommand reg({"build", "Build an installer from a manifest", [](CLI
   c.add_option("-o,--output", a->output, "The installer to write (default: the manifest's name with .exe, in the current folder)");
   c.add_option("--stub", a->stub, "The installer stub (default: the manifest's, else the one beside saverpack)");
   c.add_option("--compressor", a->compressor, "The compressor library for slot 1 (default: ours)");
+  c.add_option("-I,--search", a->search,
+               "A folder where files the manifest names are looked for when they are not beside it (repeatable)")
+      ->allow_extra_args(false);
   return [a] { return runBuild(*a); };
 }});
 

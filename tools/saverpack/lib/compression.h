@@ -8,7 +8,7 @@
 #include "dcl/dcl.h"
 
 enum class Method {
-  Auto,    // implode (ASCII mode for text, else binary); stored when that does not shrink it
+  Auto,    // implode (text: both literal modes, the smaller kept; else binary); stored when that does not shrink it
   Stored,
   Binary,  // implode, binary literals, whatever the result
   Ascii,   // implode, ASCII literals, whatever the result

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
-constexpr std::uint64_t kGiveUpAfter = 1 << 20;
+constexpr std::uint64_t kGiveUpAfter = 256 << 10;
 
 class InputFile {
  public:
@@ -71,7 +71,9 @@ dcl::ImplodeOptions optionsFor(const Compression& how, InputFile& in) {
 
 enum class ImplodeOutcome { Done, NotSmaller };
 
-ImplodeOutcome implodeInto(OutputFile& out, InputFile& in, const dcl::ImplodeOptions& options,
+// Imploding into `out`, or with `out` null only counting the stream's
+// bytes (to learn whether another literal mode does better).
+ImplodeOutcome implodeInto(OutputFile* out, InputFile& in, const dcl::ImplodeOptions& options,
                            std::uint64_t limit, Progress* progress, std::uint64_t& written) {
   std::uint64_t readCount = 0;
   bool overLimit = false;
@@ -93,7 +95,7 @@ ImplodeOutcome implodeInto(OutputFile& out, InputFile& in, const dcl::ImplodeOpt
   const auto writer = [&](std::span<const std::uint8_t> block) {
     if (failure) return false;
     written += block.size();
-    // Data that has not shrunk over its first MiB is taken for data that
+    // Data that has not shrunk over its first 256 KiB is taken for data that
     // does not compress (already compressed, or noise): stopping there
     // spares imploding the rest only to throw it away.
     const bool growing = limit != UINT64_MAX && readCount >= kGiveUpAfter && written >= readCount;
@@ -102,7 +104,7 @@ ImplodeOutcome implodeInto(OutputFile& out, InputFile& in, const dcl::ImplodeOpt
       return false;
     }
     try {
-      out.write(block);
+      if (out != nullptr) out->write(block);
       return true;
     } catch (...) {
       failure = std::current_exception();
@@ -150,8 +152,25 @@ EncodedEntry encodeFile(OutputFile& out, const std::filesystem::path& input, con
         how.method == Method::Auto && !empty ? in.size() : UINT64_MAX;
     const dcl::ImplodeOptions options = optionsFor(how, in);
     std::uint64_t written = 0;
-    if (implodeInto(out, in, options, limit, progress, written) == ImplodeOutcome::Done) {
-      e.crc = in.finish();
+    bool done = implodeInto(&out, in, options, limit, progress, written) == ImplodeOutcome::Done;
+    if (done) e.crc = in.finish();
+    // Text gets binary literals too when they make a smaller stream (text
+    // of rare characters, or one made mostly of matches): counted first,
+    // written over the ASCII stream only when they win.
+    if (how.method == Method::Auto && options.literalMode == dcl::LiteralMode::Ascii && !empty) {
+      dcl::ImplodeOptions binary = options;
+      binary.literalMode = dcl::LiteralMode::Binary;
+      std::uint64_t counted = 0;
+      in.rewind();
+      if (implodeInto(nullptr, in, binary, done ? written : limit, nullptr, counted) == ImplodeOutcome::Done) {
+        in.rewind();
+        out.seek(start);
+        if (!done) advance(progress, in.size());
+        done = implodeInto(&out, in, binary, UINT64_MAX, nullptr, written) == ImplodeOutcome::Done;
+        e.crc = in.finish();
+      }
+    }
+    if (done) {
       e.storedSize = written;
       e.compressed = true;
       return e;

@@ -226,10 +226,11 @@ std::optional<toml::table> parseManifest(std::string_view text, const std::strin
 }  // namespace
 
 std::optional<PackagePlan> readManifestText(std::string_view text, const std::filesystem::path& baseDir,
-                                            const std::string& displayName, Diagnostics& out) {
+                                            const std::string& displayName, Diagnostics& out,
+                                            const SearchFolders& search) {
   const auto root = parseManifest(text, displayName, out);
   if (!root) return std::nullopt;
-  ManifestContext ctx(baseDir, displayName, out);
+  ManifestContext ctx(baseDir, displayName, out, search);
   PackagePlan plan;
   Reader{ctx, *root, plan, {}}.run();
   if (out.hasErrors()) return std::nullopt;
@@ -238,10 +239,11 @@ std::optional<PackagePlan> readManifestText(std::string_view text, const std::fi
   return plan;
 }
 
-std::optional<PackagePlan> readManifest(const std::filesystem::path& manifest, Diagnostics& out) {
+std::optional<PackagePlan> readManifest(const std::filesystem::path& manifest, Diagnostics& out,
+                                        const SearchFolders& search) {
   const auto text = manifestText(manifest, out);
   if (!text) return std::nullopt;
-  return readManifestText(*text, manifest.parent_path(), manifest.string(), out);
+  return readManifestText(*text, manifest.parent_path(), manifest.string(), out, search);
 }
 
 std::optional<DataPlan> readDataManifest(const std::filesystem::path& manifest, Diagnostics& out) {

@@ -54,10 +54,20 @@ std::optional<std::filesystem::path> ManifestContext::inputFile(const toml::node
     error(node, label, "the path is empty");
     return std::nullopt;
   }
-  const std::filesystem::path p = resolve(relative);
+  std::filesystem::path p = resolve(relative);
   std::error_code ec;
+  if (!std::filesystem::is_regular_file(p, ec) && std::filesystem::path(relative).is_relative()) {
+    for (const std::filesystem::path& folder : search_) {
+      if (std::filesystem::is_regular_file(folder / relative, ec)) {
+        p = folder / relative;
+        break;
+      }
+    }
+  }
   if (!std::filesystem::is_regular_file(p, ec)) {
-    error(node, label, "no such file: " + p.string());
+    std::string where;
+    for (const std::filesystem::path& folder : search_) where += (where.empty() ? "" : ", ") + folder.string();
+    error(node, label, "no such file: " + p.string() + (where.empty() ? "" : " (nor in " + where + ")"));
     return std::nullopt;
   }
   if (std::filesystem::file_size(p, ec) > static_cast<std::uintmax_t>(INT32_MAX)) {

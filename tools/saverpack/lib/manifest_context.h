@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tools/saverpack/lib/compression.h"
 #include "tools/saverpack/lib/diagnostics.h"
@@ -15,8 +16,9 @@
 
 class ManifestContext {
  public:
-  ManifestContext(std::filesystem::path baseDir, std::string displayName, Diagnostics& out)
-      : baseDir_(std::move(baseDir)), displayName_(std::move(displayName)), out_(out) {}
+  ManifestContext(std::filesystem::path baseDir, std::string displayName, Diagnostics& out,
+                  std::vector<std::filesystem::path> search = {})
+      : baseDir_(std::move(baseDir)), displayName_(std::move(displayName)), out_(out), search_(std::move(search)) {}
 
   std::string where(const toml::node& node, const std::string& key) const;
   std::string whereFile() const { return displayName_; }
@@ -34,7 +36,9 @@ class ManifestContext {
   std::optional<long long> integer(const toml::table& t, const std::string& key, const std::string& label,
                                    long long lo, long long hi);
 
-  // An input file: must exist and be a regular file; reported otherwise.
+  // An input file: must exist and be a regular file; reported otherwise. A
+  // relative path not found beside the manifest is looked for in the search
+  // folders, in order.
   std::optional<std::filesystem::path> inputFile(const toml::node& node, const std::string& label,
                                                  const std::string& relative);
 
@@ -45,6 +49,7 @@ class ManifestContext {
   std::filesystem::path baseDir_;
   std::string displayName_;
   Diagnostics& out_;
+  std::vector<std::filesystem::path> search_;
 };
 
 // The [data] section: a data file built on the fly as slot 8.
