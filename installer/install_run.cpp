@@ -26,8 +26,12 @@ class Run {
       steps_.removeInstalledFiles();
     }
     if (!flags_.cancelRequested && systemIniResult_ != err::Success) result_ = systemIniResult_;
+    // Kept as soon as the run has succeeded: a cancel clicked during the
+    // completion screen, or the program ended there, undoes nothing.
+    const bool keep = result_ == err::Success && !flags_.cancelRequested;
+    if (keep) steps_.endRecord(true);
     finish();
-    steps_.endRecord(result_ == err::Success && !flags_.cancelRequested);
+    if (!keep) steps_.endRecord(false);
     return result_;
   }
 

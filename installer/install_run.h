@@ -44,8 +44,9 @@ class InstallRunSteps {
   // Puts back everything the run changed (once; later calls do nothing),
   // reporting what could not be.
   virtual void removeInstalledFiles() = 0;
-  // The end of the record: kept after a successful run (the earlier copies
-  // moved aside are deleted), otherwise whatever is left is put back.
+  // The end of the record: a successful run's is kept before its completion
+  // screen (the earlier copies moved aside are deleted); otherwise, after
+  // the abort, whatever is left is put back.
   virtual void endRecord(bool keep) = 0;
   virtual void setupFormForInstallationComplete(InstallError result) = 0;
   // "Installation Aborted. Cleaning up files..."

@@ -79,12 +79,19 @@ struct RunCase {
 };
 
 const RunCase kCases[] = {
-    {"Success", {}, "", 0, chainTo("uninstallEntry", {"removeDataCopy", "complete 0", "keep"})},
+    {"Success", {}, "", 0, chainTo("uninstallEntry", {"removeDataCopy", "keep", "complete 0"})},
+    // The run is kept before its completion screen: a cancel clicked there
+    // comes too late to undo it.
+    {"CancelDuringTheCompletionScreenKeepsTheRun",
+     {},
+     "complete 0",
+     0,
+     chainTo("uninstallEntry", {"removeDataCopy", "keep", "complete 0"})},
     {"UninstallEntryRefusedStillSucceeds",
      {{"uninstallEntry", err::UninstallEntryNotWritten}},
      "",
      0,
-     chainTo("uninstallEntry", {"removeDataCopy", "complete 0", "keep"})},
+     chainTo("uninstallEntry", {"removeDataCopy", "keep", "complete 0"})},
     {"InstallFolderNotMadeRemovesWhatExists",
      {{"checkExisting", err::AccessDenied}},
      "",
