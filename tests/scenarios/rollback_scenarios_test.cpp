@@ -1,9 +1,10 @@
 // A run that fails, is cancelled or is ended by force leaves the machine as
 // it found it: an earlier copy of the saver in the system folder and in the
-// Windows folder, its system.ini setting, its uninstall key and the
-// screen-saver switch come through byte for byte, and no backup, journal or
-// working folder stays behind. A successful update replaces the earlier
-// copy and leaves no backup either.
+// Windows folder, a support library of the system folder the run writes
+// over, the system.ini setting, the uninstall key and the screen-saver
+// switch come through byte for byte, and no backup, journal or working
+// folder stays behind. A successful update replaces the earlier copy and
+// leaves no backup either.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,11 +13,8 @@
 #include <vector>
 
 #include "core/install_error.h"
-#include "tests/scenarios/scenario_installer.h"
-#include "tests/scenarios/scenario_machine.h"
-#include "tests/scenarios/scenario_package.h"
+#include "tests/scenarios/scenario_fixture.h"
 #include "tests/scenarios/scenario_paths.h"
-#include "tests/scenarios/scenario_player.h"
 #include "tests/support/case_name.h"
 #include "tests/support/held_file.h"
 #include "tests/support/scratch.h"
@@ -27,8 +25,7 @@ using namespace scenario;
 
 const char* const kUninstallRoot = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const char* const kEarlierSetting = "C:\\WINDOWS\\SYSTEM32\\EARLIER.SCR";
-
-std::string uniqueName(const std::string& base) { return base + " " + std::to_string(GetCurrentProcessId()); }
+const char* const kSupportLibrary = "saver1.dll";
 
 // Every value of a key, "name=type:data" each; empty when there is no key.
 std::vector<std::string> keyValues(HKEY root, const std::string& key) {
@@ -64,12 +61,12 @@ void setScreenSaverActive(bool active) {
   SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, active ? TRUE : FALSE, nullptr, 0);
 }
 
-// Files whose names start with the saver's and end in a backup's or the
+// Files whose names start with `prefix` and hold a backup's or the
 // journal's ".rollback" (with or without a number).
-std::vector<std::string> rollbackFiles(const std::string& folder, const std::string& saverName) {
+std::vector<std::string> rollbackFiles(const std::string& folder, const std::string& prefix) {
   std::vector<std::string> found;
   WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((folder + saverName + "*.rollback*").c_str(), &data);
+  HANDLE search = FindFirstFileA((folder + prefix + "*.rollback*").c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) return found;
   do {
     found.push_back(data.cFileName);
@@ -84,6 +81,7 @@ struct Earlier {
   FileTree systemFolderFiles;
   std::string windowsModule;
   FileTree windowsFolderFiles;
+  std::string supportLibrary;
   std::optional<std::string> setting;
   std::vector<std::string> machineKey;
   std::vector<std::string> userKey;
@@ -95,6 +93,7 @@ struct Earlier {
             readTree(systemFolder() + saverName + " dir\\"),
             scratch::readFile(windowsFolder() + saverName + ".scr"),
             readTree(windowsFolder() + saverName + " dir\\"),
+            scratch::readFile(systemFolder() + kSupportLibrary),
             activeSaverSetting(),
             keyValues(HKEY_LOCAL_MACHINE, key),
             keyValues(HKEY_CURRENT_USER, key),
@@ -107,20 +106,34 @@ void expectSame(const Earlier& now, const Earlier& before) {
   EXPECT_EQ(now.systemFolderFiles, before.systemFolderFiles) << "the saver's folder in the system folder";
   EXPECT_EQ(now.windowsModule, before.windowsModule) << "the module in the Windows folder";
   EXPECT_EQ(now.windowsFolderFiles, before.windowsFolderFiles) << "the saver's folder in the Windows folder";
+  EXPECT_TRUE(now.supportLibrary == before.supportLibrary) << "the support library in the system folder";
   EXPECT_EQ(now.setting, before.setting) << "system.ini";
   EXPECT_EQ(now.machineKey, before.machineKey) << "the uninstall key under HKEY_LOCAL_MACHINE";
   EXPECT_EQ(now.userKey, before.userKey) << "the uninstall key under HKEY_CURRENT_USER";
   EXPECT_EQ(now.switchedOn, before.switchedOn) << "the screen-saver switch";
 }
 
-// An earlier installation of the saver on the machine (both folders, the
-// setting, a key with a value of its own, the switch off), and a package of
-// the same name.
-class RollbackScenario : public testing::Test {
+// The package's first support library goes to the system folder, where a
+// library of the same name may belong to something else.
+void supportLibraryToSystemFolder(const std::string& installer) {
+  editDirectory(installer, [](PackageDirectory& d) { d.entries[Slot::Support1].kind = EntryKind::Library; });
+}
+
+// An earlier installation of the saver on the machine (both folders, an
+// earlier support library in the system folder, the setting, a key with a
+// value of its own, the switch off), and a package of the same name.
+class RollbackScenario : public ScenarioTest {
  protected:
-  void prepare(const PackageSpec& spec) {
-    machine_ = std::make_unique<CleanMachine>(spec.name);
+  void prepareEarlier(const PackageSpec& spec) {
+    prepare(spec);
     name_ = spec.name;
+    supportLibraryToSystemFolder(installer_);
+    expected_ = expectedInstall(installer_);
+    ASSERT_EQ(expected_.systemFiles.count(kSupportLibrary), 1u) << "the package writes a library over";
+    supportBefore_ = scratch::fileExists(systemFolder() + kSupportLibrary)
+                         ? std::optional<std::string>(scratch::readFile(systemFolder() + kSupportLibrary))
+                         : std::nullopt;
+    scratch::writeFile(systemFolder() + kSupportLibrary, "earlier library");
     plantEarlierCopy(systemFolder(), name_);
     plantEarlierCopy(windowsFolder(), name_);
     WritePrivateProfileStringA("boot", "SCRNSAVE.EXE", kEarlierSetting, "system.ini");
@@ -135,12 +148,12 @@ class RollbackScenario : public testing::Test {
     switchWas_ = screenSaverActive();
     setScreenSaverActive(false);
     earlier_ = Earlier::read(name_);
-    installer_ = buildInstaller(spec, spec.name + " Setup.exe");
-    ASSERT_FALSE(installer_.empty());
-    expected_ = expectedInstall(installer_);
   }
 
-  std::string caption() const { return "Install Screen Saver: " + name_; }
+  // The overwrite question, answered OK.
+  bool agreeToOverwrite(Installer& run) {
+    return answerExpected(run, confirmOkCancel(name_ + " screen saver already exists. Overwrite?"), "OK");
+  }
 
   // The machine as the earlier installation left it, and nothing of the
   // run behind: no backup, no journal, no working folder.
@@ -151,25 +164,30 @@ class RollbackScenario : public testing::Test {
 
   void expectNothingLeftBehind() {
     EXPECT_EQ(rollbackFiles(systemFolder(), name_), std::vector<std::string>{});
+    EXPECT_EQ(rollbackFiles(systemFolder(), kSupportLibrary), std::vector<std::string>{});
     EXPECT_EQ(rollbackFiles(windowsFolder(), name_), std::vector<std::string>{});
     EXPECT_EQ(workingFolders(), std::vector<std::string>{});
   }
 
   void TearDown() override {
-    for (const std::string& folder : {systemFolder(), windowsFolder()}) {
-      for (const std::string& file : rollbackFiles(folder, name_)) scratch::removeAll(folder + file);
+    if (!name_.empty()) {
+      for (const std::string& folder : {systemFolder(), windowsFolder()}) {
+        for (const std::string& file : rollbackFiles(folder, name_)) scratch::removeAll(folder + file);
+      }
+      setScreenSaverActive(switchWas_);
+      // The library is shared by every scenario's package: as it was.
+      if (supportBefore_) {
+        scratch::writeFile(systemFolder() + kSupportLibrary, *supportBefore_);
+      } else {
+        scratch::removeAll(systemFolder() + kSupportLibrary);
+      }
     }
-    if (!name_.empty()) setScreenSaverActive(switchWas_);
-    closeWindowsCaptioned("Display Properties", 0);
+    ScenarioTest::TearDown();
   }
 
-  PlayerSetup player_{7};
-  DisplayPanelTurn panelTurn_;
-  std::unique_ptr<CleanMachine> machine_;
   std::string name_;
-  std::string installer_;
-  ExpectedInstall expected_;
   Earlier earlier_;
+  std::optional<std::string> supportBefore_;
   bool switchWas_ = false;
 };
 
@@ -218,7 +236,7 @@ TEST_P(RollbackFailure, LeavesTheMachineAsItFoundIt) {
   PackageSpec spec = packageNamed(uniqueName("Scn Rollback"));
   if (c.failure == Failure::DamagedChunk) spec.extraToml = "compression = \"stored\"\n";
   if (c.failure == Failure::DocumentMissing) spec.license = "picture/license.txt";
-  prepare(spec);
+  prepareEarlier(spec);
   if (c.failure == Failure::DamagedChunk) damageDataFileChunk(installer_);
 
   Installer run(installer_);
@@ -243,9 +261,7 @@ TEST_P(RollbackFailure, LeavesTheMachineAsItFoundIt) {
   }
 
   ASSERT_TRUE(uidriver::clickButton(window, c.failure == Failure::DocumentMissing ? "Accept and Install" : "Install"));
-  const auto question = run.answer("OK");
-  ASSERT_TRUE(question.has_value());
-  EXPECT_EQ(question->text, name_ + " screen saver already exists. Overwrite?");
+  ASSERT_TRUE(agreeToOverwrite(run));
   if (c.failure == Failure::Cancel) {
     ASSERT_TRUE(waitForText(window, "labCopying", "Writing screen saver files..."));
     ASSERT_TRUE(uidriver::clickButton(window, "Cancel"));
@@ -268,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, RollbackFailure, testing::ValuesIn(kFailures), Ca
 // A TEMP on another drive than the saver: the backups go beside the
 // earlier copy, under names no saver has, and go once the run succeeded.
 TEST_F(RollbackScenario, SuccessfulUpdateReplacesTheEarlierCopyAndKeepsNoBackup) {
-  prepare(packageNamed(uniqueName("Scn Update")));
+  prepareEarlier(packageNamed(uniqueName("Scn Update")));
   const std::string otherTemp = uidriver::windowsPath("/tmp/saver-rollback-" + std::to_string(GetCurrentProcessId()));
   scratch::removeAll(otherTemp);
   scratch::makeFolder(otherTemp);
@@ -279,7 +295,7 @@ TEST_F(RollbackScenario, SuccessfulUpdateReplacesTheEarlierCopyAndKeepsNoBackup)
   HWND window = run.waitUntilReady(caption());
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(uidriver::clickButton(window, "Install"));
-  ASSERT_TRUE(run.answer("OK").has_value());
+  ASSERT_TRUE(agreeToOverwrite(run));
   EXPECT_EQ(run.exitCode(), 0u);
 
   expectInstalled(expected_);
@@ -299,19 +315,21 @@ TEST_F(RollbackScenario, SuccessfulUpdateReplacesTheEarlierCopyAndKeepsNoBackup)
 // then installs over it.
 TEST_F(RollbackScenario, AnInterruptedRunIsPutBackByTheNextRunWhichThenInstalls) {
   PackageSpec spec = packageNamed(uniqueName("Scn Interrupted"));
-  prepare(spec);
+  prepareEarlier(spec);
   const std::string damaged = buildInstaller(spec, spec.name + " Damaged Setup.exe");
   ASSERT_FALSE(damaged.empty());
+  supportLibraryToSystemFolder(damaged);
   editDirectory(damaged, [](PackageDirectory& d) { d.entries[Slot::Support1].size += 1; });
   {
     Installer killed(damaged);
     HWND window = killed.waitUntilReady(caption());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(uidriver::clickButton(window, "Install"));
-    ASSERT_TRUE(killed.answer("OK").has_value());
+    ASSERT_TRUE(agreeToOverwrite(killed));
     ASSERT_TRUE(killed.dialog().has_value()) << "the damaged entry's report, mid-extraction";
-    // The earlier copy is aside, the journal names it.
+    // The earlier copy and library are aside, the journal names them.
     EXPECT_NE(scratch::readFile(systemFolder() + name_ + ".scr"), earlier_.systemModule);
+    EXPECT_NE(scratch::readFile(systemFolder() + kSupportLibrary), earlier_.supportLibrary);
     EXPECT_FALSE(scratch::fileExists(windowsFolder() + name_ + ".scr"));
     EXPECT_EQ(rollbackFiles(systemFolder(), name_), std::vector<std::string>{name_ + ".rollback"});
   }  // ended by force here
@@ -325,7 +343,7 @@ TEST_F(RollbackScenario, AnInterruptedRunIsPutBackByTheNextRunWhichThenInstalls)
   EXPECT_EQ(workingFolders().size(), 1u) << "the killed run's working folder went, the new run's is there";
 
   ASSERT_TRUE(uidriver::clickButton(window, "Install"));
-  ASSERT_TRUE(next.answer("OK").has_value()) << "the earlier copy is there again";
+  ASSERT_TRUE(agreeToOverwrite(next)) << "the earlier copy is there again";
   EXPECT_EQ(next.exitCode(), 0u);
   expectInstalled(expected_);
   EXPECT_FALSE(scratch::fileExists(windowsFolder() + name_ + ".scr"));
