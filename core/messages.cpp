@@ -91,6 +91,16 @@ std::string composeDataFileCloseProblem(const std::string& path, const std::stri
   return catalogueText(Text::ProblemClosingFile) + path + "\r\n" + systemText;
 }
 
+std::string composeNotRestored(const std::vector<NotRestoredItem>& items) {
+  std::string message = catalogueText(Text::InstallationErrorPrefix) + catalogueText(Text::NotRestored) + kBlankLine;
+  for (const NotRestoredItem& item : items) {
+    message += item.what;
+    if (!item.keptAt.empty()) message += catalogueText(Text::EarlierCopyKeptAs) + item.keptAt;
+    message += "\r\n";
+  }
+  return message;
+}
+
 std::string trimSystemText(std::string text) {
   if (text.size() > 256) text.resize(256);
   while (!text.empty()) {

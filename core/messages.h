@@ -4,6 +4,7 @@
 // Composition is portable; the dialogs are shown through showMessage
 // (core/message_dialog.h), which the window layer connects to its dialogs.
 #include <string>
+#include <vector>
 
 #include "core/install_error.h"
 #include "core/message_dialog.h"
@@ -45,6 +46,19 @@ std::string composeDataFileInUse();
 std::string composeDataFileOpenProblem(const std::string& path, InstallError code);
 std::string composeDataFileReadProblem(const std::string& systemText);
 std::string composeDataFileCloseProblem(const std::string& path, const std::string& systemText);
+
+// One thing an undone run could not put back as it was: what it is (a path,
+// or a setting by its file or key name) and, for an earlier file or folder
+// that could not go back, where it is kept.
+struct NotRestoredItem {
+  std::string what;
+  std::string keptAt;
+  bool operator==(const NotRestoredItem&) const = default;
+};
+
+// The one report of an undo that could not put everything back: each item
+// on a line of its own.
+std::string composeNotRestored(const std::vector<NotRestoredItem>& items);
 
 // Trims what systemErrorText removes from the end of a system message:
 // blanks, control characters and full stops. Also keeps at most 256

@@ -17,9 +17,11 @@
 //   fInstall_close.cpp     cancel, abort, clean-up and closing
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/feedback.h"
 #include "core/install_error.h"
+#include "core/messages.h"
 #include "flash/flash_panel.h"
 #include "flash/flash_player_decision.h"
 #include "ui/application.h"
@@ -106,6 +108,7 @@ class TInstallerForm : public ui::TForm, private InstallerFeedback, private ui::
   void initializeInstaller();
   void resetStartup(Startup& s);
   void readModeAndCommandLine(Startup& s);
+  void finishInterruptedRun();
   void extractReadMeWhenCarried(Startup& s);
   void captionAndTitle();
   void placeWindow();
@@ -147,3 +150,7 @@ extern TInstallerForm* InstallerForm;
 
 // openDisplayControlPanel under the application's hourglass.
 void openDisplayControlPanelBusy(bool offeredByPackage);
+
+// The one report of what an undone run could not put back; nothing when
+// everything went back.
+void reportNotRestored(const std::vector<NotRestoredItem>& items);

@@ -2,11 +2,12 @@
 // aborted run, the removal of what a run installed, and every close, which
 // takes the working folder with it and ends the program.
 #include "core/catalogue.h"
+#include "core/messages.h"
 #include "core/run_flags.h"
 #include "installer/fInstall.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
-#include "system/screen_saver_setup.h"
+#include "system/rollback_run.h"
 #include "ui/button.h"
 #include "ui/progress_bar.h"
 
@@ -34,12 +35,15 @@ void TInstallerForm::resetFormAfterAbort() {
   button("installBtn").setEnabled(true);
 }
 
-// Each result ignored: what cannot be removed stays.
-void TInstallerForm::removeInstalledFiles() {
-  const PackageState& state = packageState();
-  removeFolderTree(state.installFolder);
-  removeFile(systemFolder() + entryNameOf(state.packageDirectory.entries[Slot::Module]));
-  removeUninstallEntry(state.saverName);
+// The run's record undone, newest change first: what it wrote goes, the
+// earlier copy of the saver, system.ini's setting, the screen-saver switch
+// and the uninstall key are as they were. Nothing is removed that the run
+// did not put there.
+void TInstallerForm::removeInstalledFiles() { reportNotRestored(undoRun()); }
+
+void reportNotRestored(const std::vector<NotRestoredItem>& items) {
+  if (items.empty()) return;
+  showMessage(composeNotRestored(items), DialogKind::Error, DialogButtons::Abort);
 }
 
 bool TInstallerForm::FormCloseQuery() { return !runFlags().installing; }
@@ -50,7 +54,7 @@ void TInstallerForm::FormClose() {
   if (formClosed_) return;
   formClosed_ = true;
   if (installMode != InstallMode::Quiet) closeMovie();
-  if (!tempFolder().empty()) removeFolderTree(tempFolder());
+  if (!tempFolder().empty()) removeWorkingFolder(tempFolder());
   ui::application().terminate();
 }
 

@@ -15,6 +15,7 @@
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
 #include "system/display_panel.h"
+#include "system/rollback_run.h"
 #include "system/screen_saver_setup.h"
 #include "ui/button.h"
 #include "ui/label.h"
@@ -36,6 +37,7 @@ class FormRunSteps final : public InstallRunSteps {
   explicit FormRunSteps(TInstallerForm& form) : form_(form) {}
 
   void setupFormForInstallation() override { form_.setupFormForInstallation(); }
+  void startRecord() override { startRunRecord(packageState().saverName); }
   void closeDisplayProperties() override { ::closeDisplayProperties(); }
   // Quiet runs (and those shown in the preparing window) replace an earlier
   // copy without asking.
@@ -56,8 +58,14 @@ class FormRunSteps final : public InstallRunSteps {
   InstallError copyDocuments() override { return ::copyDocuments(form_.showLicense, form_.hasReadMe); }
   void openReadMe() override { form_.openReadMe(); }
   InstallError writeUninstallEntry() override { return ::writeUninstallEntry(packageState().saverName); }
-  void removeDataFileCopy() override { removeFile(packageState().dataFileTempPath); }
+  // A failed expansion leaves the data file open, and an open file can be
+  // neither deleted nor taken with the working folder: it is closed first.
+  void removeDataFileCopy() override {
+    closeDataFile();
+    removeFile(packageState().dataFileTempPath);
+  }
   void removeInstalledFiles() override { form_.removeInstalledFiles(); }
+  void endRecord(bool keep) override { reportNotRestored(endRunRecord(keep)); }
   void setupFormForInstallationComplete(InstallError result) override {
     form_.setupFormForInstallationComplete(result);
   }

@@ -12,6 +12,7 @@
 #include "package/package_reader.h"
 #include "package/package_state.h"
 #include "system/VLM_FileUtils.h"
+#include "system/rollback_run.h"
 #include "ui/progress_bar.h"
 #include "ui/screen_cursor.h"
 
@@ -34,6 +35,7 @@ void TInstallerForm::initializeInstaller() {
   if (s.ok()) s.result = readPackageDirectory();
   if (s.ok()) readModeAndCommandLine(s);
   if (s.ok()) setSaverPaths();
+  if (s.ok()) finishInterruptedRun();
   if (s.ok()) extractReadMeWhenCarried(s);
   if (s.ok()) detectFlashPlayer(s);
   if (s.ok()) s.result = requireFlashVersion();
@@ -79,6 +81,11 @@ void TInstallerForm::extractReadMeWhenCarried(Startup& s) {
   hasReadMe = packageState().packageDirectory.header.hasReadMe != 0;
   if (hasReadMe) s.result = extractReadMe();
 }
+
+// A run of this saver that was ended by force (or by a power loss) left its
+// journal: its changes are put back before anything else happens, so that
+// the earlier copy it had moved aside is where it was.
+void TInstallerForm::finishInterruptedRun() { reportNotRestored(recoverInterruptedRun(packageState().saverName)); }
 
 void TInstallerForm::captionAndTitle() {
   setInstallCaption(packageState().saverName);

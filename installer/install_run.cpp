@@ -8,6 +8,7 @@ class Run {
 
   InstallError operator()() {
     steps_.setupFormForInstallation();
+    steps_.startRecord();
     if (!flags_.cancelRequested) steps_.closeDisplayProperties();
     if (!flags_.cancelRequested) checkExistingSaver();
     if (clear()) result_ = steps_.extractInstallEntries();
@@ -19,9 +20,18 @@ class Run {
     if (clear()) steps_.openReadMe();
     if (clear()) writeUninstallEntry();
     steps_.removeDataFileCopy();
-    if (result_ != err::Success && result_ != err::UserAbort) steps_.removeInstalledFiles();
+    // A system.ini failure undoes the run too: kept, its files would stand
+    // where the earlier copy of the saver belongs.
+    if ((result_ != err::Success && result_ != err::UserAbort) || systemIniResult_ != err::Success) {
+      steps_.removeInstalledFiles();
+    }
     if (!flags_.cancelRequested && systemIniResult_ != err::Success) result_ = systemIniResult_;
+    // Kept as soon as the run has succeeded: a cancel clicked during the
+    // completion screen, or the program ended there, undoes nothing.
+    const bool keep = result_ == err::Success && !flags_.cancelRequested;
+    if (keep) steps_.endRecord(true);
     finish();
+    if (!keep) steps_.endRecord(false);
     return result_;
   }
 

@@ -17,6 +17,7 @@
 #include "package/stored_memory.h"
 #include "package/win_file_io.h"
 #include "system/VLM_FileUtils.h"
+#include "system/rollback_run.h"
 #include "system/win_file.h"
 
 namespace {
@@ -183,6 +184,9 @@ EntryOutcome writeEntry(const DataFileEntry& entry, const std::string& target) {
   if (chunk.expandedSize == 0) return {};
   const std::string folder = folderOf(target);
   if (!folderExists(folder)) createFolderPath(folder);
+  // An earlier file of that name outside what this run made is kept aside.
+  const InstallError kept = keepBeforeWriting(target);
+  if (kept != err::Success) return ioFailure(kept);
   if (chunk.compressed) return expandCompressed(chunk, chunkDataStart(entry), target);
   return copyPlain(chunk, chunkDataStart(entry), target);
 }
@@ -198,7 +202,11 @@ InstallError copyAlias(int entryNumber, const std::string& mainName) {
   const std::string folder = folderOf(target);
   if (!folderExists(folder)) createFolderPath(folder);
   // A name that is the main movie's own is a copy onto itself: not an error.
-  if (copyFileOver(source, target) || source == target) return err::Success;
+  if (source == target) {
+    copyFileOver(source, target);
+    return err::Success;
+  }
+  if (keepBeforeWriting(target) == err::Success && copyFileOver(source, target)) return err::Success;
   reportFileError(err::MovieCopyFailed, source);
   return err::MovieCopyFailed;
 }
@@ -312,7 +320,8 @@ InstallError writeSaverSettings() {
   showStatus(catalogueText(Text::WritingSaverDataFile));
   const std::string path = packageState().installFolder + kSaverSettingsFileName;
   WinFile file;
-  InstallError result = file.create(path);
+  InstallError result = keepBeforeWriting(path);
+  if (result == err::Success) result = file.create(path);
   if (result == err::Success) result = file.writeAll(settings().bytes, kSaverSettingsSize);
   if (result == err::Success) result = file.close();
   if (result != err::Success) reportFileError(result, path);

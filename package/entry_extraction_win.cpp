@@ -15,6 +15,7 @@
 #include "package/stored_bytes.h"
 #include "package/win_file_io.h"
 #include "system/VLM_FileUtils.h"
+#include "system/rollback_run.h"
 #include "system/win_file.h"
 
 namespace {
@@ -85,13 +86,14 @@ Outcome writeEntry(WinFile& packageFile, const PackageEntry& entry, const std::s
   return copyEntry(stored, entry, target);
 }
 
-// Removes what an earlier run or installation left at the target. The
-// libraries get one quiet attempt; everything else is retried, and its
-// failures are not reported later.
+// Clears away what an earlier run or installation left at the target:
+// deleted, or during a recorded run moved aside to be put back should the
+// run fail (clearWayForFile). The libraries get one quiet attempt;
+// everything else is retried, and its failures are not reported later.
 InstallError removeOldTarget(const std::string& target, bool& unreported) {
-  if (extractFileExt(target) == ".dll") return removeFile(target);
+  if (extractFileExt(target) == ".dll") return clearWayForFile(target, 1);
   unreported = true;
-  return removeFileRetrying(target, kEntryRemovalAttempts);
+  return clearWayForFile(target, kEntryRemovalAttempts);
 }
 
 InstallError extractSlotFromCopy(int slot) {
@@ -121,7 +123,10 @@ InstallError copyDocument(int slot, bool& missing) {
   const std::string source = tempFolder() + name;
   missing = !fileExists(source);
   if (missing) return err::FileNotFound;
-  return copyFileReplacing(source, state.installFolder + name);
+  const std::string target = state.installFolder + name;
+  const InstallError kept = keepBeforeWriting(target);
+  if (kept != err::Success) return kept;
+  return copyFileReplacing(source, target);
 }
 }  // namespace
 

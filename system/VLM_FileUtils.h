@@ -67,15 +67,16 @@ void createFolderPath(const std::string& folder);
 void readFileVersion(const std::string& path, std::int32_t& major, std::int32_t& release);
 
 // A saver N in folder F is the module F + N + ".scr" and the folder
-// F + N + " dir\".
+// F + N + " dir\". removeSaver deletes both, or during a recorded run
+// (rollback_run.h) moves them aside.
 bool saverExists(const std::string& folder, const std::string& saverName);
 InstallError removeSaver(const std::string& folder, const std::string& saverName);
 InstallError createSaverFolder(const std::string& folder, const std::string& saverName);
 
 // Finds an earlier copy of the saver in `targetFolder` or the Windows folder;
 // when `ask` is set, asks saverName + question (OK/Cancel, through
-// showMessage) first: Cancel gives err::UserAbort. Removes what it can of the
-// old copies and creates the saver's folder in the target folder: 0 or the
-// system's error number.
+// showMessage) first: Cancel gives err::UserAbort. Removes (or, during a
+// recorded run, moves aside) what it can of the old copies and creates the
+// saver's folder in the target folder: 0 or the system's error number.
 InstallError checkExistingSaver(const std::string& targetFolder, const std::string& saverName, bool ask,
                                 const std::string& question);

@@ -7,6 +7,7 @@
 #include "core/log_file.h"
 #include "core/messages.h"
 #include "core/win_owners.h"
+#include "system/rollback_run.h"
 
 namespace {
 struct Folders {
@@ -203,6 +204,7 @@ bool copyFileOver(const std::string& source, const std::string& target) {
 
 void createFolderPath(const std::string& folder) {
   if (folder.empty()) return;
+  noteFolderCreation(folder);
   if (!folderExists(folder)) {
     const std::string parent = parentOf(folder);
     if (!parent.empty() && parent.size() < folder.size()) createFolderPath(parent);
@@ -214,18 +216,22 @@ bool saverExists(const std::string& folder, const std::string& saverName) {
   return fileExists(saverModule(folder, saverName)) || folderExists(saverFolder(folder, saverName));
 }
 
+// During a recorded run the earlier copy is moved aside, not deleted: a run
+// that fails or is cancelled puts it back (rollback_run.h).
 InstallError removeSaver(const std::string& folder, const std::string& saverName) {
   InstallError result = err::Success;
   const std::string module = saverModule(folder, saverName);
-  if (fileExists(module)) result = removeFile(module);
+  if (fileExists(module)) result = setAsideForRun(module);
   const std::string own = saverFolder(folder, saverName);
-  if (folderExists(own)) result = removeFolderTree(own);
+  if (folderExists(own)) result = setAsideForRun(own);
   return result;
 }
 
 InstallError createSaverFolder(const std::string& folder, const std::string& saverName) {
   const std::string own = saverFolder(folder, saverName);
-  if (folderExists(own) || CreateDirectoryA(withoutBackslash(own).c_str(), nullptr)) return err::Success;
+  if (folderExists(own)) return err::Success;
+  noteFolderCreation(own);
+  if (CreateDirectoryA(withoutBackslash(own).c_str(), nullptr)) return err::Success;
   const InstallError failure = lastError();
   return failure == ERROR_ALREADY_EXISTS ? err::Success : failure;
 }

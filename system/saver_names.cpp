@@ -41,3 +41,7 @@ std::string makeInstallCaption(const std::string& saverName) {
   }
   return install + " " + screenSaver + ": " + saverName;
 }
+
+std::string uninstallKeyPath(const std::string& saverName) {
+  return "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + saverName;
+}

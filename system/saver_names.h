@@ -20,3 +20,7 @@ std::string makeDisplayName(const std::string& saverName);
 // "Install: <name>" when the name speaks of a screen saver or contains the
 // catalogue's "Screen Saver", otherwise "Install Screen Saver: <name>".
 std::string makeInstallCaption(const std::string& saverName);
+
+// The uninstall entry's key below its root:
+// "Software\Microsoft\Windows\CurrentVersion\Uninstall\" + saverName.
+std::string uninstallKeyPath(const std::string& saverName);

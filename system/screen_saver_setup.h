@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/install_error.h"
+#include "system/saver_names.h"
 
 // Writes the short path of systemFolder + moduleName (the name of package
 // slot 6) into "system.ini" and switches the screen saver on (a failure of
@@ -39,6 +40,3 @@ InstallError removeUninstallEntry(const std::string& saverName);
 // True on the Windows 9x platform with version 4.0, 4.10 or 4.90 (95, 98,
 // ME); false on NT, on any other version, and when the version is unknown.
 bool isWindows9x();
-
-// "Software\Microsoft\Windows\CurrentVersion\Uninstall\" + saverName.
-std::string uninstallKeyPath(const std::string& saverName);

@@ -6,6 +6,7 @@
 #include "core/log_file.h"
 #include "core/win_owners.h"
 #include "system/VLM_FileUtils.h"
+#include "system/rollback_run.h"
 #include "system/saver_names.h"
 
 namespace {
@@ -79,12 +80,9 @@ Removal removeUninstallEntryUnder(HKEY root, const std::string& saverName) {
 }
 }  // namespace
 
-std::string uninstallKeyPath(const std::string& saverName) {
-  return "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + saverName;
-}
-
 InstallError setActiveScreenSaver(const std::string& moduleName) {
   logFile("setActiveScreenSaver");
+  noteActiveSaverSetting();
   return setActiveScreenSaverAt(systemFolder() + moduleName, "system.ini");
 }
 
@@ -103,6 +101,7 @@ InstallError setActiveScreenSaverAt(const std::string& modulePath, const char* p
 
 InstallError writeUninstallEntry(const std::string& saverName) {
   logFile("writeUninstallEntry", saverName.c_str());
+  noteUninstallEntry(saverName);
   InstallError result = writeUninstallEntryUnder(HKEY_LOCAL_MACHINE, saverName);
   if (result != err::Success) result = writeUninstallEntryUnder(HKEY_CURRENT_USER, saverName);
   return result;

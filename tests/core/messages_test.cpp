@@ -138,6 +138,13 @@ TEST(StepMessages, ComposeExactly) {
   EXPECT_EQ(composeDataFileCloseProblem("C:\\T\\a.ssd", ""), "Problem closing file.\r\n\r\nFile: C:\\T\\a.ssd\r\n");
 }
 
+TEST(StepMessages, WhatAnUndoCouldNotPutBackIsNamedLineByLine) {
+  EXPECT_EQ(composeNotRestored({{"C:\\S\\N.scr", "C:\\T\\KRX1\\rollback\\3"}, {"system.ini [boot] SCRNSAVE.EXE", ""}}),
+            "Installation Error: Not everything could be put back as it was before the installation:\r\n\r\n"
+            "C:\\S\\N.scr - the earlier copy is kept as C:\\T\\KRX1\\rollback\\3\r\n"
+            "system.ini [boot] SCRNSAVE.EXE\r\n");
+}
+
 TEST(SystemText, TrimsBlanksControlsAndStopsFromTheEnd) {
   EXPECT_EQ(trimSystemText("Access denied.\r\n"), "Access denied");
   EXPECT_EQ(trimSystemText("Done. . .\t "), "Done");
@@ -197,7 +204,7 @@ TEST(Catalogue, HoldsEveryIdInRangeOnlyOnce) {
   for (int id = 65248; id <= 65311; ++id) {
     if (builtinCatalogueText(static_cast<std::uint16_t>(id))) ++count;
   }
-  EXPECT_EQ(count, 35);
+  EXPECT_EQ(count, 37);
   EXPECT_EQ(catalogueText(Text::DirSuffix), " dir\\");
   EXPECT_EQ(catalogueText(Text::FlashPlayerRequiredTail), "");
   EXPECT_EQ(builtinCatalogueText(65253), nullptr);

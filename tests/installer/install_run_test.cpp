@@ -21,6 +21,7 @@ class RecordingSteps final : public InstallRunSteps {
   Calls calls;
 
   void setupFormForInstallation() override { call("setup"); }
+  void startRecord() override { call("startRecord"); }
   void closeDisplayProperties() override { call("closePanel"); }
   InstallError checkExistingSaver() override { return call("checkExisting"); }
   void repaintPreparingWindow() override { call("repaint"); }
@@ -34,6 +35,7 @@ class RecordingSteps final : public InstallRunSteps {
   InstallError writeUninstallEntry() override { return call("uninstallEntry"); }
   void removeDataFileCopy() override { call("removeDataCopy"); }
   void removeInstalledFiles() override { call("removeInstalled"); }
+  void endRecord(bool keep) override { call(keep ? "keep" : "endRecord"); }
   void setupFormForInstallationComplete(InstallError result) override { call("complete " + std::to_string(result)); }
   void showAbortStatus() override { call("abortStatus"); }
   void resetFormAfterAbort() override { call("reset"); }
@@ -53,8 +55,9 @@ class RecordingSteps final : public InstallRunSteps {
   std::string cancelAt_;
 };
 
-const Calls kChain = {"setup",  "closePanel",    "checkExisting", "repaint",       "extract",    "readSettings",
-                      "expand", "writeSettings", "systemIni",     "copyDocuments", "openReadMe", "uninstallEntry"};
+const Calls kChain = {"setup",         "startRecord",  "closePanel",    "checkExisting", "repaint",
+                      "extract",       "readSettings", "expand",        "writeSettings", "systemIni",
+                      "copyDocuments", "openReadMe",   "uninstallEntry"};
 
 // The chain up to and including `last`, then `tail`.
 Calls chainTo(const std::string& last, const Calls& tail) {
@@ -76,86 +79,95 @@ struct RunCase {
 };
 
 const RunCase kCases[] = {
-    {"Success", {}, "", 0, chainTo("uninstallEntry", {"removeDataCopy", "complete 0"})},
+    {"Success", {}, "", 0, chainTo("uninstallEntry", {"removeDataCopy", "keep", "complete 0"})},
+    // The run is kept before its completion screen: a cancel clicked there
+    // comes too late to undo it.
+    {"CancelDuringTheCompletionScreenKeepsTheRun",
+     {},
+     "complete 0",
+     0,
+     chainTo("uninstallEntry", {"removeDataCopy", "keep", "complete 0"})},
     {"UninstallEntryRefusedStillSucceeds",
      {{"uninstallEntry", err::UninstallEntryNotWritten}},
      "",
      0,
-     chainTo("uninstallEntry", {"removeDataCopy", "complete 0"})},
+     chainTo("uninstallEntry", {"removeDataCopy", "keep", "complete 0"})},
     {"InstallFolderNotMadeRemovesWhatExists",
      {{"checkExisting", err::AccessDenied}},
      "",
      err::AccessDenied,
-     chainTo("repaint", {"removeDataCopy", "removeInstalled", "complete 5"})},
+     chainTo("repaint", {"removeDataCopy", "removeInstalled", "complete 5", "endRecord"})},
     {"ExtractionFailureStopsTheChainAndCleansUp",
      {{"extract", err::SizeMismatch}},
      "",
      err::SizeMismatch,
-     chainTo("extract", {"removeDataCopy", "removeInstalled", "complete -13"})},
+     chainTo("extract", {"removeDataCopy", "removeInstalled", "complete -13", "endRecord"})},
     {"SettingsReadFailure",
      {{"readSettings", err::ReadBeyondEnd}},
      "",
      err::ReadBeyondEnd,
-     chainTo("readSettings", {"removeDataCopy", "removeInstalled", "complete 100"})},
+     chainTo("readSettings", {"removeDataCopy", "removeInstalled", "complete 100", "endRecord"})},
     {"ExpansionFailure",
      {{"expand", err::MovieCopyFailed}},
      "",
      err::MovieCopyFailed,
-     chainTo("expand", {"removeDataCopy", "removeInstalled", "complete -532"})},
+     chainTo("expand", {"removeDataCopy", "removeInstalled", "complete -532", "endRecord"})},
     {"SaverDatFailure",
      {{"writeSettings", err::DiskWriteError}},
      "",
      err::DiskWriteError,
-     chainTo("writeSettings", {"removeDataCopy", "removeInstalled", "complete 101"})},
+     chainTo("writeSettings", {"removeDataCopy", "removeInstalled", "complete 101", "endRecord"})},
     {"DocumentsFailure",
      {{"copyDocuments", err::FileNotFound}},
      "",
      err::FileNotFound,
-     chainTo("copyDocuments", {"removeDataCopy", "removeInstalled", "complete -16"})},
-    // The chain goes on after system.ini; its code counts only after the
-    // clean-up decision, so the files stay.
-    {"SystemIniFailureKeepsTheFilesAndIsTheResult",
+     chainTo("copyDocuments", {"removeDataCopy", "removeInstalled", "complete -16", "endRecord"})},
+    // The chain goes on after system.ini; its code counts after the
+    // clean-up, which undoes the run (the earlier copy of the saver comes
+    // back rather than new files standing in its place).
+    {"SystemIniFailureUndoesTheRunAndIsTheResult",
      {{"systemIni", err::AccessDenied}},
      "",
      err::AccessDenied,
-     chainTo("uninstallEntry", {"removeDataCopy", "complete 5"})},
+     chainTo("uninstallEntry", {"removeDataCopy", "removeInstalled", "complete 5", "endRecord"})},
     {"SystemIniFailureWinsOverALaterFailureWhichStillCleansUp",
      {{"systemIni", 1784}, {"copyDocuments", err::FileNotFound}},
      "",
      1784,
-     chainTo("copyDocuments", {"removeDataCopy", "removeInstalled", "complete 1784"})},
+     chainTo("copyDocuments", {"removeDataCopy", "removeInstalled", "complete 1784", "endRecord"})},
     {"OverwriteDeclinedRemovesNothingAndReturnsToReady",
      {{"checkExisting", err::UserAbort}},
      "",
      err::UserAbort,
-     chainTo("repaint", {"removeDataCopy", "abortStatus", "reset"})},
+     chainTo("repaint", {"removeDataCopy", "abortStatus", "reset", "endRecord"})},
     {"CancelDuringExtractionEndsAfterItAndCleansUp",
      {},
      "extract",
      0,
-     chainTo("extract", {"removeDataCopy", "abortStatus", "removeInstalled", "reset"})},
+     chainTo("extract", {"removeDataCopy", "abortStatus", "removeInstalled", "reset", "endRecord"})},
     {"CancelDuringTheOverwriteCheck",
      {},
      "checkExisting",
      0,
-     chainTo("repaint", {"removeDataCopy", "abortStatus", "removeInstalled", "reset"})},
+     chainTo("repaint", {"removeDataCopy", "abortStatus", "removeInstalled", "reset", "endRecord"})},
     {"CancelDuringSetupSkipsEveryStep",
      {},
      "setup",
      0,
-     {"setup", "removeDataCopy", "abortStatus", "removeInstalled", "reset"}},
+     {"setup", "startRecord", "removeDataCopy", "abortStatus", "removeInstalled", "reset", "endRecord"}},
     // A failure the cancel came too late for: cleaned up (twice over, as
     // each of the two clean-up points decides for itself), then ready.
     {"CancelAfterAFailureKeepsTheCode",
      {{"expand", err::SizeMismatch}},
      "expand",
      err::SizeMismatch,
-     chainTo("expand", {"removeDataCopy", "removeInstalled", "abortStatus", "removeInstalled", "reset"})},
+     chainTo("expand", {"removeDataCopy", "removeInstalled", "abortStatus", "removeInstalled", "reset", "endRecord"})},
     {"CancelHidesASystemIniFailure",
      {{"systemIni", err::AccessDenied}},
      "copyDocuments",
      0,
-     chainTo("copyDocuments", {"removeDataCopy", "abortStatus", "removeInstalled", "reset"})},
+     chainTo("copyDocuments",
+             {"removeDataCopy", "removeInstalled", "abortStatus", "removeInstalled", "reset", "endRecord"})},
 };
 
 class InstallRun : public testing::TestWithParam<RunCase> {};

@@ -114,7 +114,8 @@ TEST_F(RunScenario, CloseBoxDuringARunDoesNothing) {
 
 // The earlier module is held busy by another program: the overwrite is
 // agreed to, the module cannot be replaced (-38); its own status and report,
-// and the clean-up leaves the busy module as it was.
+// and the clean-up leaves the busy module as it was and puts the earlier
+// folder back.
 TEST_F(RunScenario, BusyModuleCannotBeReplaced) {
   prepare(packageNamed(uniqueName("Scn Busy")));
   const std::string earlier = plantEarlierCopy(systemFolder(), expected_.saverName);
@@ -134,7 +135,7 @@ TEST_F(RunScenario, BusyModuleCannotBeReplaced) {
   }
   expectFailedWindowLeftByCancel(window, "Installation Aborted: Screen saver cannot be replaced.");
   EXPECT_EQ(scratch::readFile(modulePath()), earlier);
-  EXPECT_FALSE(scratch::folderExists(installFolder()));
+  EXPECT_EQ(readTree(installFolder()), (FileTree{{"old.txt", "earlier"}}));
   EXPECT_EQ(uninstallEntry(expected_.saverName).root, nullptr);
   EXPECT_EQ(activeSaverSetting(), settingBefore_);
   EXPECT_TRUE(workingFolders().empty());
@@ -171,10 +172,10 @@ TEST_F(RunScenario, ModuleRefusedQuietlyIsTheExitCode) {
 }
 
 // system.ini held by another program: the setting cannot be written (32,
-// a sharing violation), the rest of the run goes on, its files and the
-// uninstall entry stay, and the status shows the code. Leaving afterwards
-// removes nothing.
-TEST_F(RunScenario, SystemIniNotWritableLeavesTheFilesAndShowsTheCode) {
+// a sharing violation), the rest of the run goes on and the status shows
+// the code, without a report of its own; then the run is undone like any
+// failed one: its files and uninstall entry go, the setting is as before.
+TEST_F(RunScenario, SystemIniNotWritableUndoesTheRunAndShowsTheCode) {
   prepare(packageNamed(uniqueName("Scn Ini")));
   HWND window = startReady();
   ASSERT_NE(window, nullptr);
@@ -185,15 +186,8 @@ TEST_F(RunScenario, SystemIniNotWritableLeavesTheFilesAndShowsTheCode) {
     ASSERT_TRUE(waitForText(window, "labCopying", installFailed(ERROR_SHARING_VIOLATION)));
   }
   EXPECT_FALSE(run_->dialog(0).has_value()) << "no report for this step";
-  expectInstalled(expected_);
-  EXPECT_NE(uninstallEntry(expected_.saverName).root, nullptr);
   expectFailedWindowLeftByCancel(window, installFailed(ERROR_SHARING_VIOLATION));
-  expectInstalled(expected_);
-  const UninstallEntry entry = uninstallEntry(expected_.saverName);
-  EXPECT_EQ(entry.root, HKEY_LOCAL_MACHINE);
-  EXPECT_EQ(entry.uninstallString, modulePath() + " /u");
-  EXPECT_EQ(activeSaverSetting(), settingBefore_);
-  EXPECT_TRUE(workingFolders().empty());
+  expectNothingLeft();
 }
 
 // An uninstall key that exists with an access list granting nothing: the
