@@ -343,11 +343,30 @@ std::string backupFor(const std::string& original) {
   return backup;
 }
 
+// A file that another program has open without sharing, or a module that
+// is running. Its deletion would fail, but Windows NT renames a running
+// module: moving it aside would replace a saver in use, whose backup could
+// then not be deleted. It stays, and the run reports it busy as before.
+bool fileInUse(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return false;
+  }
+  // A read-only file is refused with 5 and may go; Windows 95 knows no
+  // delete sharing (87) and refuses the rename of a busy file itself.
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // Moves `path` aside, the move recorded first: 0, or the system's error
 // number of the last attempt (then it stays, and so does its record's
 // settling).
 InstallError moveAside(const std::string& path, int attempts) {
   const std::string original = withoutBackslash(path);
+  if (fileInUse(original)) return static_cast<InstallError>(ERROR_SHARING_VIOLATION);
   const std::string backup = backupFor(original);
   const std::size_t index = note(rollback::movedAside(original, backup));
   InstallError failure = err::GeneralFailure;

@@ -112,18 +112,36 @@ TEST_F(RunScenario, CloseBoxDuringARunDoesNothing) {
 
 // --- Runs that fail, and the way out ------------------------------------------
 
-// The earlier module is held busy by another program: the overwrite is
-// agreed to, the module cannot be replaced (-38); its own status and report,
-// and the clean-up leaves the busy module as it was and puts the earlier
-// folder back.
-TEST_F(RunScenario, BusyModuleCannotBeReplaced) {
-  prepare(packageNamed(uniqueName("Scn Busy")));
-  const std::string earlier = plantEarlierCopy(systemFolder(), expected_.saverName);
+// The earlier module is busy: held open without sharing by another
+// program, or running (a saver shown in the control panel's preview).
+// The overwrite is agreed to, the module cannot be replaced (-38); its own
+// status and report, and the clean-up leaves the busy module as it was and
+// puts the earlier folder back.
+struct BusyCase {
+  const char* name;
+  bool running;
+};
+
+class BusyModule : public RunScenario, public testing::WithParamInterface<BusyCase> {};
+
+TEST_P(BusyModule, CannotBeReplaced) {
+  const BusyCase& c = GetParam();
+  prepare(packageNamed(uniqueName(std::string("Scn Busy ") + c.name)));
+  std::string earlier = plantEarlierCopy(systemFolder(), expected_.saverName);
+  if (c.running) {
+    // The earlier module is a program that runs while the installer does.
+    earlier = scratch::readFile(heldFileHelperPath());
+    scratch::writeFile(modulePath(), earlier);
+  }
   HWND window = startReady();
   ASSERT_NE(window, nullptr);
   {
-    HeldFile busy(modulePath());
-    ASSERT_TRUE(busy.held());
+    // Running, it holds a file of its own elsewhere.
+    const std::string other = workFolder() + "held by the module.txt";
+    if (c.running) scratch::writeFile(other, "");
+    std::unique_ptr<HeldFile> busy =
+        c.running ? std::make_unique<HeldFile>(other, modulePath()) : std::make_unique<HeldFile>(modulePath());
+    ASSERT_TRUE(busy->held());
     ASSERT_TRUE(uidriver::clickButton(window, "Install"));
     ASSERT_TRUE(
         answerExpected(*run_, confirmOkCancel(expected_.saverName + " screen saver already exists. Overwrite?"), "OK"));
@@ -140,6 +158,9 @@ TEST_F(RunScenario, BusyModuleCannotBeReplaced) {
   EXPECT_EQ(activeSaverSetting(), settingBefore_);
   EXPECT_TRUE(workingFolders().empty());
 }
+
+const BusyCase kBusyCases[] = {{"Held", false}, {"Running", true}};
+INSTANTIATE_TEST_SUITE_P(Modules, BusyModule, testing::ValuesIn(kBusyCases), CaseName());
 
 // A folder where the module is to be written: creating the file is refused
 // with 5. The extraction's report names the module, the completion adds the

@@ -5,9 +5,15 @@
 
 #include <string>
 
+// The helper program beside the test.
+std::string heldFileHelperPath();
+
 class HeldFile {
  public:
   explicit HeldFile(const std::string& path);
+  // The same, the helper started from a copy of itself at `program` (a
+  // running module, e.g. an earlier screen saver that is busy).
+  HeldFile(const std::string& path, const std::string& program);
   ~HeldFile();
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;

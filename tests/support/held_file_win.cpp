@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-namespace {
-std::string helperPath() {
+std::string heldFileHelperPath() {
   char buffer[MAX_PATH];
   const DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
   std::string path(buffer, n);
   return path.substr(0, path.find_last_of('\\') + 1) + "file_locker.exe";
 }
 
+namespace {
 std::string eventName(const char* what) {
   static int serial = 0;
   char name[96];
@@ -18,12 +18,14 @@ std::string eventName(const char* what) {
 }
 }  // namespace
 
-HeldFile::HeldFile(const std::string& path) {
+HeldFile::HeldFile(const std::string& path) : HeldFile(path, heldFileHelperPath()) {}
+
+HeldFile::HeldFile(const std::string& path, const std::string& program) {
   const std::string readyName = eventName("ready");
   const std::string releaseName = eventName("release");
   ready_ = CreateEventA(nullptr, TRUE, FALSE, readyName.c_str());
   release_ = CreateEventA(nullptr, TRUE, FALSE, releaseName.c_str());
-  std::string command = "\"" + helperPath() + "\" \"" + path + "\" " + readyName + " " + releaseName;
+  std::string command = "\"" + program + "\" \"" + path + "\" " + readyName + " " + releaseName;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
