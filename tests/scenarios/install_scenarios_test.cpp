@@ -46,6 +46,77 @@ std::string heldText(HWND window) {
   return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
+// An open display control panel that holds the click on its Cancel button
+// (dialog item 2) until released: a run's first step clicks it, and waits
+// for the click, so the run stands still at its start for as long as the
+// test likes. Its window lives on a thread of this program.
+class HeldDisplayPanel {
+ public:
+  HeldDisplayPanel() : release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    HANDLE created = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    created_ = created;
+    thread_ = CreateThread(nullptr, 0, &HeldDisplayPanel::run, this, 0, nullptr);
+    WaitForSingleObject(created, 10000);
+    CloseHandle(created);
+  }
+  ~HeldDisplayPanel() {
+    SetEvent(release_);
+    if (window_ != nullptr) PostMessageA(window_, WM_CLOSE, 0, 0);
+    WaitForSingleObject(thread_, 10000);
+    CloseHandle(thread_);
+    CloseHandle(release_);
+  }
+  HeldDisplayPanel(const HeldDisplayPanel&) = delete;
+  HeldDisplayPanel& operator=(const HeldDisplayPanel&) = delete;
+
+  bool open() const { return window_ != nullptr && IsWindow(window_); }
+  bool clicked() const { return clicked_ != 0; }
+  void release() const { SetEvent(release_); }
+
+ private:
+  static constexpr int kCancelItem = 2;
+
+  static LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<HeldDisplayPanel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_COMMAND && LOWORD(wParam) == kCancelItem && self != nullptr) {
+      InterlockedExchange(&self->clicked_, 1);
+      // Bounded, so that a failing test cannot hang the installer for ever.
+      WaitForSingleObject(self->release_, kWaitMs);
+      DestroyWindow(window);
+      return 0;
+    }
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+
+  static DWORD WINAPI run(void* parameter) {
+    auto* self = static_cast<HeldDisplayPanel*>(parameter);
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = panelProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "SaverHeldDisplayPanel";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA(windowClass.lpszClassName, "Display Properties", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200,
+                                nullptr, nullptr, windowClass.hInstance, nullptr);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    CreateWindowA("BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 180, 120, 90, 28, window,
+                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kCancelItem)), windowClass.hInstance, nullptr);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    self->window_ = window;
+    SetEvent(self->created_);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    self->window_ = nullptr;
+    return 0;
+  }
+
+  HANDLE release_;
+  HANDLE created_ = nullptr;
+  HANDLE thread_ = nullptr;
+  HWND window_ = nullptr;
+  LONG clicked_ = 0;
+};
+
 TEST_F(InstallScenario, LicencePackageInstallsAndTheControlPanelIsDeclined) {
   PackageSpec spec = packageNamed(uniqueName("Scn Licence"));
   ReadMeViewer viewer;
@@ -257,7 +328,9 @@ TEST_F(InstallScenario, MoviePackagePlaysInTheWindowAndInstalls) {
 
 // A version 8 movie and player 7: the movie cannot play, so the
 // installation runs at once, shown in the preparing window only: first
-// "Installing Screen Saver...", then "Installation Successful.".
+// "Installing Screen Saver...", then "Installation Successful.". An open
+// display panel is closed by the run's first step, which waits for it: the
+// panel holds the run there while the first text is read.
 TEST_F(InstallScenario, MovieThatCannotPlayInstallsAtOnceInThePreparingWindow) {
   PackageSpec spec = packageNamed(uniqueName("Scn Too New"));
   std::string movie = scratch::readFile(paths::examples() + "\\movie\\installer.swf");
@@ -267,29 +340,24 @@ TEST_F(InstallScenario, MovieThatCannotPlayInstallsAtOnceInThePreparingWindow) {
   spec.displayPanel = true;
   scratch::writeFile(spec.picture, movie);
   prepare(spec);
+  HeldDisplayPanel panel;
+  ASSERT_TRUE(panel.open());
   Installer run(installer_);
   HWND preparing = run.preparingWindow();
   ASSERT_NE(preparing, nullptr);
   HWND label = uidriver::findControl(preparing, "Label1");
-  // The texts the label shows, in order, until the question holds the
-  // program once the installation is done.
-  std::vector<std::string> shown;
-  uidriver::waitUntil([&] {
-    const std::string text = heldText(label);
-    if (shown.empty() || shown.back() != text) shown.push_back(text);
-    return run.dialog(0).has_value();
-  });
-  const auto question = run.dialog(0);
-  ASSERT_TRUE(question.has_value());
-  EXPECT_EQ(question->text, kPanelQuestion);
-  const auto installing = std::find(shown.begin(), shown.end(), "Installing Screen Saver...");
-  EXPECT_NE(installing, shown.end()) << "the run's first text was not seen";
-  EXPECT_EQ(shown.back(), "Installation Successful.");
-  EXPECT_EQ(std::find(installing, shown.end(), "Installation Successful."), shown.end() - 1);
-  EXPECT_EQ(uidriver::text(preparing), caption()) << "the preparing window has the installer's caption";
+  ASSERT_TRUE(uidriver::waitUntil([&] { return panel.clicked(); }, kWaitMs)) << "the open panel was not closed";
+  EXPECT_EQ(heldText(label), "Installing Screen Saver...");
+  EXPECT_EQ(heldText(preparing), caption()) << "the preparing window has the installer's caption";
+  panel.release();
+
+  // The question holds the program once the installation is done.
+  ASSERT_TRUE(run.dialog().has_value());
+  EXPECT_EQ(heldText(label), "Installation Successful.");
+  EXPECT_FALSE(panel.open());
+  ASSERT_TRUE(answerExpected(run, confirmYesNo(kPanelQuestion), "No"));
   const HWND captioned = run.window(caption(), 0);
   EXPECT_TRUE(captioned == nullptr || captioned == preparing) << "the installer window never shows";
-  ASSERT_TRUE(run.answer("No").has_value());
   EXPECT_EQ(run.exitCode(), 0u);
   expectCompleteInstallation();
   EXPECT_EQ(panelLog(), "");
