@@ -2,79 +2,120 @@
 // user would, driven through the UI driver, and the machine checked from
 // outside afterwards (files byte for byte, system.ini, uninstall key, exit
 // code, working folders).
+#include <windows.h>
+
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/install_error.h"
-#include "tests/scenarios/scenario_installer.h"
-#include "tests/scenarios/scenario_machine.h"
-#include "tests/scenarios/scenario_package.h"
+#include "package/package_format.h"
+#include "tests/scenarios/scenario_fixture.h"
 #include "tests/scenarios/scenario_paths.h"
-#include "tests/scenarios/scenario_player.h"
 #include "tests/support/scratch.h"
 
 namespace {
 
 using namespace scenario;
 
-const char* const kComplete = "Screen Saver Installation and Setup Complete.";
 const char* const kPanelQuestion =
     "The installation of the screen saver was successful.\r\n\r\nWould you like to open the screen saver control "
     "panel?";
-const char* const kPanelCommand = "rundll32.exe shell32.dll,Control_RunDLL desk.cpl,,1";
 
-// A saver name no other program of the prefix uses.
-std::string uniqueName(const std::string& base) { return base + " " + std::to_string(GetCurrentProcessId()); }
+// The stand-in player 7 registered (so the start-up finds it without
+// probing), the panel's turn, a clean machine for the saver, its package.
+class InstallScenario : public ScenarioTest {};
 
-std::string systemShortPath(const std::string& path) {
-  char buffer[MAX_PATH];
-  const DWORD n = GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
-  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
+// The position of the installer window's progress bar.
+int progressOf(HWND window) {
+  HWND bar = uidriver::findControl(window, "progressBar");
+  DWORD_PTR position = 0;
+  if (bar == nullptr || SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &position) == 0) return -1;
+  return static_cast<int>(position);
 }
 
-// What every scenario shares: the stand-in player 7 registered (so the
-// start-up finds it without probing), the panel's turn, a clean machine for
-// the saver, and its package.
-class InstallScenario : public testing::Test {
- protected:
-  void prepare(const PackageSpec& spec) {
-    machine_ = std::make_unique<CleanMachine>(spec.name);
-    installer_ = buildInstaller(spec, spec.name + " Setup.exe");
-    ASSERT_FALSE(installer_.empty());
-    expected_ = expectedInstall(installer_);
-    panelLog_ = workFolder() + "panel.log";
-    placePanelStandIn(installer_, panelLog_);
+// A window's text as the system holds it, read without a message, so that
+// it answers while the program is busy.
+std::string heldText(HWND window) {
+  char buffer[512];
+  const int n = GetWindowTextA(window, buffer, sizeof buffer);
+  return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+// An open display control panel that holds the click on its Cancel button
+// (dialog item 2) until released: a run's first step clicks it, and waits
+// for the click, so the run stands still at its start for as long as the
+// test likes. Its window lives on a thread of this program.
+class HeldDisplayPanel {
+ public:
+  HeldDisplayPanel() : release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    HANDLE created = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    created_ = created;
+    thread_ = CreateThread(nullptr, 0, &HeldDisplayPanel::run, this, 0, nullptr);
+    WaitForSingleObject(created, 10000);
+    CloseHandle(created);
+  }
+  ~HeldDisplayPanel() {
+    SetEvent(release_);
+    if (window_ != nullptr) PostMessageA(window_, WM_CLOSE, 0, 0);
+    WaitForSingleObject(thread_, 10000);
+    CloseHandle(thread_);
+    CloseHandle(release_);
+  }
+  HeldDisplayPanel(const HeldDisplayPanel&) = delete;
+  HeldDisplayPanel& operator=(const HeldDisplayPanel&) = delete;
+
+  bool open() const { return window_ != nullptr && IsWindow(window_); }
+  bool clicked() const { return clicked_ != 0; }
+  void release() const { SetEvent(release_); }
+
+ private:
+  static constexpr int kCancelItem = 2;
+
+  static LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<HeldDisplayPanel*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_COMMAND && LOWORD(wParam) == kCancelItem && self != nullptr) {
+      InterlockedExchange(&self->clicked_, 1);
+      // Bounded, so that a failing test cannot hang the installer for ever.
+      WaitForSingleObject(self->release_, kWaitMs);
+      DestroyWindow(window);
+      return 0;
+    }
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(window, message, wParam, lParam);
   }
 
-  // The machine holds exactly the installation, and nothing is left over.
-  void expectCompleteInstallation() {
-    expectInstalled(expected_);
-    const std::string module = systemFolder() + expected_.moduleName;
-    EXPECT_EQ(activeSaverSetting(), systemShortPath(module));
-    const UninstallEntry entry = uninstallEntry(expected_.saverName);
-    EXPECT_NE(entry.root, nullptr);
-    EXPECT_EQ(entry.displayName, expected_.saverName + " Screen Saver");
-    EXPECT_EQ(entry.uninstallString, module + " /u");
-    EXPECT_TRUE(workingFolders().empty());
+  static DWORD WINAPI run(void* parameter) {
+    auto* self = static_cast<HeldDisplayPanel*>(parameter);
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = panelProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "SaverHeldDisplayPanel";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowA(windowClass.lpszClassName, "Display Properties", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200,
+                                nullptr, nullptr, windowClass.hInstance, nullptr);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    CreateWindowA("BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 180, 120, 90, 28, window,
+                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kCancelItem)), windowClass.hInstance, nullptr);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    self->window_ = window;
+    SetEvent(self->created_);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    self->window_ = nullptr;
+    return 0;
   }
 
-  std::string panelLog() const { return scratch::readFile(panelLog_); }
-
-  std::string caption() const { return "Install Screen Saver: " + expected_.saverName; }
-
-  void TearDown() override {
-    // A stand-in panel that was opened goes away with its Cancel button.
-    closeWindowsCaptioned("Display Properties", 0);
-  }
-
-  PlayerSetup player_{7};
-  DisplayPanelTurn panelTurn_;
-  std::unique_ptr<CleanMachine> machine_;
-  std::string installer_;
-  std::string panelLog_;
-  ExpectedInstall expected_;
+  HANDLE release_;
+  HANDLE created_ = nullptr;
+  HANDLE thread_ = nullptr;
+  HWND window_ = nullptr;
+  LONG clicked_ = 0;
 };
 
 TEST_F(InstallScenario, LicencePackageInstallsAndTheControlPanelIsDeclined) {
@@ -118,7 +159,18 @@ TEST_F(InstallScenario, PlainPackageInstallsAndOpensTheControlPanelOnYes) {
   HWND window = run.waitUntilReady(caption());
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(uidriver::clickButton(window, "Install"));
-  ASSERT_TRUE(run.answer("Yes").has_value());
+  // The bar steps once per entry (modules, saver file, data file, two
+  // libraries) and once for the data's expansion, then fills; the
+  // completion screen sets it back to 0.
+  int highest = 0;
+  uidriver::waitUntil([&] {
+    highest = std::max(highest, progressOf(window));
+    return run.dialog(0).has_value();
+  });
+  EXPECT_GE(highest, 6);
+  EXPECT_EQ(progressOf(window), 0);
+  EXPECT_EQ(controlText(window, "labCopying"), kComplete);
+  ASSERT_TRUE(answerExpected(run, confirmYesNo(kPanelQuestion), "Yes"));
   EXPECT_EQ(run.exitCode(), 0u);
   expectCompleteInstallation();
   EXPECT_NE(panelLog().find(kPanelCommand), std::string::npos) << panelLog();
@@ -158,19 +210,42 @@ TEST_F(InstallScenario, QuietPackageInstallsAndOpensThePanelWithoutAsking) {
   EXPECT_NE(panelLog().find(kPanelCommand), std::string::npos) << panelLog();
 }
 
+// The cancel lands while the module, the first entry, is written: the
+// extraction stops after the entry in hand, the last library is never
+// written, nothing after the extraction runs (system.ini keeps its
+// setting), what was written goes, and the program ends.
 TEST_F(InstallScenario, CancelDuringTheExtractionRemovesWhatWasWrittenAndEnds) {
   PackageSpec spec = packageNamed(uniqueName("Scn Cancel"));
   prepare(spec);
+  const std::string lastEntry = installFolder() + "saver2.dll";
+  ASSERT_EQ(expected_.installFolder.count("saver2.dll"), 1u) << "slot 10 goes into the saver's folder";
   Installer run(installer_);
   HWND window = run.waitUntilReady(caption());
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(uidriver::clickButton(window, "Install"));
-  // Each entry's progress step pauses 100 ms: the click lands in one.
-  ASSERT_TRUE(waitForText(window, "labCopying", "Writing screen saver files..."));
+  // Each entry's progress step pauses 100 ms: the click lands in the
+  // module's, or one entry later at most.
+  ASSERT_TRUE(uidriver::waitUntil([&] { return scratch::fileExists(modulePath()); }, kWaitMs));
   ASSERT_TRUE(uidriver::clickButton(window, "Cancel"));
-  EXPECT_EQ(run.exitCode(), 0u);
-  expectNothingInstalled(expected_);
-  EXPECT_TRUE(workingFolders().empty());
+
+  bool aborted = false, barEmptied = false, lastWritten = false;
+  std::optional<DWORD> code;
+  uidriver::waitUntil(
+      [&] {
+        if (heldText(uidriver::findControl(window, "labCopying")) == kAbortedCleaningUp) {
+          aborted = true;
+          barEmptied = barEmptied || progressOf(window) == 0;
+        }
+        lastWritten = lastWritten || scratch::fileExists(lastEntry);
+        return (code = run.exitCode(0)).has_value();
+      },
+      kWaitMs);
+  EXPECT_TRUE(aborted) << "the status line showed the abort";
+  EXPECT_TRUE(barEmptied) << "the progress bar went back to 0";
+  EXPECT_FALSE(lastWritten) << "the extraction went on after the cancel";
+  EXPECT_EQ(code, 0u);
+  EXPECT_FALSE(run.dialog(0).has_value());
+  expectNothingLeft();
 }
 
 TEST_F(InstallScenario, WrongSizedEntryFailsReportsAndCleansUp) {
@@ -263,7 +338,10 @@ TEST_F(InstallScenario, MoviePackagePlaysInTheWindowAndInstalls) {
 }
 
 // A version 8 movie and player 7: the movie cannot play, so the
-// installation runs at once, shown in the preparing window only.
+// installation runs at once, shown in the preparing window only: first
+// "Installing Screen Saver...", then "Installation Successful.". An open
+// display panel is closed by the run's first step, which waits for it: the
+// panel holds the run there while the first text is read.
 TEST_F(InstallScenario, MovieThatCannotPlayInstallsAtOnceInThePreparingWindow) {
   PackageSpec spec = packageNamed(uniqueName("Scn Too New"));
   std::string movie = scratch::readFile(paths::examples() + "\\movie\\installer.swf");
@@ -273,21 +351,59 @@ TEST_F(InstallScenario, MovieThatCannotPlayInstallsAtOnceInThePreparingWindow) {
   spec.displayPanel = true;
   scratch::writeFile(spec.picture, movie);
   prepare(spec);
+  HeldDisplayPanel panel;
+  ASSERT_TRUE(panel.open());
   Installer run(installer_);
   HWND preparing = run.preparingWindow();
   ASSERT_NE(preparing, nullptr);
   HWND label = uidriver::findControl(preparing, "Label1");
+  ASSERT_TRUE(uidriver::waitUntil([&] { return panel.clicked(); }, kWaitMs)) << "the open panel was not closed";
+  EXPECT_EQ(heldText(label), "Installing Screen Saver...");
+  EXPECT_EQ(heldText(preparing), caption()) << "the preparing window has the installer's caption";
+  panel.release();
+
   // The question holds the program once the installation is done.
-  const auto question = run.dialog();
-  ASSERT_TRUE(question.has_value());
-  EXPECT_EQ(question->text, kPanelQuestion);
-  EXPECT_EQ(uidriver::text(label), "Installation Successful.");
-  EXPECT_EQ(uidriver::text(preparing), caption()) << "the preparing window has the installer's caption";
+  ASSERT_TRUE(run.dialog().has_value());
+  EXPECT_EQ(heldText(label), "Installation Successful.");
+  EXPECT_FALSE(panel.open());
+  ASSERT_TRUE(answerExpected(run, confirmYesNo(kPanelQuestion), "No"));
   const HWND captioned = run.window(caption(), 0);
   EXPECT_TRUE(captioned == nullptr || captioned == preparing) << "the installer window never shows";
-  ASSERT_TRUE(run.answer("No").has_value());
   EXPECT_EQ(run.exitCode(), 0u);
   expectCompleteInstallation();
+  EXPECT_EQ(panelLog(), "");
+}
+
+// The same run failing (a support library of the wrong size): its report
+// comes while the preparing window says "Installing Screen Saver...", then
+// the window shows the failure under the start-up's verdict; no panel
+// question, nothing left, and the program ends.
+TEST_F(InstallScenario, MovieThatCannotPlayFailsInThePreparingWindow) {
+  PackageSpec spec = packageNamed(uniqueName("Scn Too New Fail"));
+  std::string movie = scratch::readFile(paths::examples() + "\\movie\\installer.swf");
+  movie[3] = 8;
+  spec.mode = "movie";
+  spec.picture = workFolder() + "installer.swf";
+  spec.displayPanel = true;
+  scratch::writeFile(spec.picture, movie);
+  prepare(spec);
+  editDirectory(installer_, [](PackageDirectory& d) { d.entries[Slot::Support1].size += 1; });
+  Installer run(installer_);
+  HWND preparing = run.preparingWindow();
+  ASSERT_NE(preparing, nullptr);
+  HWND label = uidriver::findControl(preparing, "Label1");
+  ASSERT_TRUE(run.dialog().has_value());
+  EXPECT_EQ(heldText(label), "Installing Screen Saver...");
+  ASSERT_TRUE(answerExpected(run, errorDialog(fileReport(err::SizeMismatch, installFolder() + "saver1.dll"))));
+  // The run's result is the start-up's: its verdict follows, over the
+  // failure's text.
+  ASSERT_TRUE(run.dialog().has_value());
+  EXPECT_EQ(heldText(label), installFailed(err::SizeMismatch));
+  ASSERT_TRUE(answerExpected(run, errorDialog(corruptedVerdict(err::SizeMismatch))));
+  EXPECT_EQ(run.exitCode(), 0u);
+  EXPECT_FALSE(run.dialog(0).has_value());
+  EXPECT_EQ(panelLog(), "");
+  expectNothingLeft();
 }
 
 }  // namespace

@@ -51,14 +51,26 @@ std::string corruptedVerdict(int code) {
 std::string installFailed(int code) { return "Install failed. Error: " + std::to_string(code); }
 
 void ScenarioTest::prepare(const PackageSpec& spec, int playerMajor) {
+  installer_ = buildInstaller(spec, spec.name + " Setup.exe");
+  ASSERT_FALSE(installer_.empty());
+  takeMachine(playerMajor);
+}
+
+void ScenarioTest::prepareManifest(const std::string& manifest, int playerMajor) {
+  const std::size_t slash = manifest.find_last_of('\\') + 1;
+  const std::string stem = manifest.substr(slash, manifest.find_last_of('.') - slash);
+  installer_ = buildManifest(manifest, stem + " Setup.exe");
+  ASSERT_FALSE(installer_.empty());
+  takeMachine(playerMajor);
+}
+
+void ScenarioTest::takeMachine(int playerMajor) {
+  expected_ = expectedInstall(installer_);
   player_ = std::make_unique<PlayerSetup>(playerMajor);
   ASSERT_TRUE(player_->ok());
   panelTurn_ = std::make_unique<DisplayPanelTurn>();
-  machine_ = std::make_unique<CleanMachine>(spec.name);
+  machine_ = std::make_unique<CleanMachine>(expected_.saverName);
   settingBefore_ = activeSaverSetting();
-  installer_ = buildInstaller(spec, spec.name + " Setup.exe");
-  ASSERT_FALSE(installer_.empty());
-  expected_ = expectedInstall(installer_);
   panelLog_ = workFolder() + "panel.log";
   placePanelStandIn(installer_, panelLog_);
 }

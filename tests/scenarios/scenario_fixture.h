@@ -56,13 +56,17 @@ inline constexpr const char* kAbortedCleaningUp = "Installation Aborted. Cleanin
 inline constexpr const char* kPanelCommand = "rundll32.exe shell32.dll,Control_RunDLL desk.cpl,,1";
 std::string installFailed(int code);  // "Install failed. Error: <code>"
 
-// One package on a clean machine. prepare() takes, in this order, the
-// player (the stand-in of a major version registered, 0 none), the display
-// panel's turn and a machine without the saver, then builds the package
-// with the stand-in panel beside it. Everything is given back at the end.
+// One package on a clean machine. prepare() builds the package, then takes,
+// in this order, the player (the stand-in of a major version registered, 0
+// none), the display panel's turn and a machine without the saver, and puts
+// the stand-in panel beside the installer. Everything is given back at the
+// end.
 class ScenarioTest : public testing::Test {
  protected:
   void prepare(const PackageSpec& spec, int playerMajor = 7);
+  // The same for a manifest file as it stands (a sample's), its installer
+  // named after the manifest.
+  void prepareManifest(const std::string& manifest, int playerMajor = 7);
 
   // The machine holds exactly the installation: files byte for byte, the
   // system.ini setting (the module's short path), the uninstall entry with
@@ -79,6 +83,12 @@ class ScenarioTest : public testing::Test {
 
   void TearDown() override;
 
+ private:
+  // What the built installer is to install; then the player, the panel's
+  // turn and a clean machine for its saver, and the stand-in panel beside it.
+  void takeMachine(int playerMajor);
+
+ protected:
   std::unique_ptr<PlayerSetup> player_;
   std::unique_ptr<DisplayPanelTurn> panelTurn_;
   std::unique_ptr<CleanMachine> machine_;

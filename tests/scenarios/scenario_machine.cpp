@@ -98,6 +98,7 @@ std::vector<std::string> workingFolders() {
 ExpectedInstall expectedInstall(const std::string& installer) {
   ExpectedInstall expected;
   const PackageDirectory directory = directoryOf(installer);
+  expected.header = directory.header;
   expected.saverName = saverNameOf(directory.header);
   expected.moduleName = entryNameOf(directory.entries[Slot::Module]);
   const std::string folder = workFolder() + "expected-" + std::to_string(GetTickCount());
@@ -116,8 +117,8 @@ ExpectedInstall expectedInstall(const std::string& installer) {
   }
   for (const auto& [name, bytes] : readTree(extracted + "data")) expected.installFolder[name] = bytes;
   if (directory.header.showLicense != 0) {
-    const std::string name = entryNameOf(directory.entries[Slot::License]);
-    expected.installFolder[name] = scratch::readFile(extracted + name);
+    expected.licenseName = entryNameOf(directory.entries[Slot::License]);
+    expected.installFolder[expected.licenseName] = scratch::readFile(extracted + expected.licenseName);
   }
   if (directory.header.hasReadMe != 0) {
     const std::string name = entryNameOf(directory.entries[Slot::ReadMe]);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "package/package_format.h"
+
 namespace scenario {
 
 std::string systemFolder();   // with a trailing backslash
@@ -37,10 +39,12 @@ std::vector<std::string> workingFolders();
 // folder, worked out from the package itself (its directory, and every
 // entry and data-file entry as saverpack extracts them).
 struct ExpectedInstall {
+  PackageHeader header;
   std::string saverName;
-  std::string moduleName;  // slot 6
-  FileTree systemFiles;    // the module and other system-folder entries
-  FileTree installFolder;  // the saver's folder: entries, data file, saver.dat, documents
+  std::string moduleName;   // slot 6
+  std::string licenseName;  // slot 4, installed when it was shown; "" none
+  FileTree systemFiles;     // the module and other system-folder entries
+  FileTree installFolder;   // the saver's folder: entries, data file, saver.dat, documents
 };
 ExpectedInstall expectedInstall(const std::string& installer);
 

@@ -82,6 +82,30 @@ std::string buildInstaller(const PackageSpec& spec, const std::string& fileName)
   return installer;
 }
 
+std::string buildManifest(const std::string& manifest, const std::string& fileName) {
+  const std::string installer = workFolder() + fileName;
+  const std::string sampleFolder = paths::sampleSaver().substr(0, paths::sampleSaver().find_last_of('\\'));
+  scratch::removeAll(installer);
+  const int built = runSaverpack("build \"" + manifest + "\" -o \"" + installer + "\" --stub \"" + paths::stub() +
+                                 "\" --compressor \"" + paths::compressor() + "\" --search \"" + sampleFolder + "\"");
+  if (built != 0 || !scratch::fileExists(installer)) {
+    ADD_FAILURE() << "saverpack refused " << manifest << " (" << built << ")";
+    return {};
+  }
+  return installer;
+}
+
+std::vector<std::string> sampleManifests() {
+  std::vector<std::string> manifests;
+  for (const std::string& name : scratch::listFiles(paths::examples())) {
+    const std::size_t slash = name.find('\\');
+    const bool inFolder = slash != std::string::npos && name.find('\\', slash + 1) == std::string::npos;
+    if (inFolder && name.size() > 5 && name.compare(name.size() - 5, 5, ".toml") == 0)
+      manifests.push_back(paths::examples() + "\\" + name);
+  }
+  return manifests;
+}
+
 void editDirectory(const std::string& installer, const std::function<void(PackageDirectory&)>& edit) {
   std::string bytes = scratch::readFile(installer);
   ASSERT_GE(bytes.size(), packageOffset + kPackageDirectorySize) << installer;

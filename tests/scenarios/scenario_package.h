@@ -4,6 +4,7 @@
 // examples/. A test may then damage what no builder would write.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "package/package_format.h"
 
@@ -33,6 +34,14 @@ std::string manifestText(const PackageSpec& spec);
 // Builds the installer as workFolder() + fileName (a name ending ".exe");
 // returns its path, or "" (with a test failure) when saverpack refuses.
 std::string buildInstaller(const PackageSpec& spec, const std::string& fileName);
+
+// Builds the installer of a manifest file as it stands (its files named
+// relative to it, the sample module found beside the build's sample saver)
+// as workFolder() + fileName; "" (with a test failure) when refused.
+std::string buildManifest(const std::string& manifest, const std::string& fileName);
+
+// The sample manifests, examples/<folder>/<name>.toml, sorted.
+std::vector<std::string> sampleManifests();
 
 // A folder of this test program for packages and copies, below its private
 // TEMP.

@@ -1,7 +1,8 @@
-// Not a test: how long the sample picture package takes from its start to
-// the ready installer window (the stand-in player registered), against a
-// plain copy of the same file and the start of the bare stub to its first
-// window. Prints the median of each over the runs asked for.
+// Not a test: how long the sample packages (the picture and the movie
+// package, the stand-in player registered) take from their start to the
+// ready installer window, against a plain copy of the same file and the
+// start of the bare stub to its first window. Prints the minimum and the
+// median of each over the runs asked for.
 //
 // A gtest program only for the private TEMP and the players' turns the
 // scenario support brings; it is no test of the suite and asserts no time.
@@ -23,6 +24,8 @@
 
 namespace {
 
+using namespace scenario;
+
 double nowMs() {
   LARGE_INTEGER frequency, counter;
   QueryPerformanceFrequency(&frequency);
@@ -30,49 +33,67 @@ double nowMs() {
   return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-double median(std::vector<double> values) {
+void print(const char* what, std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
+  if (values.empty()) return;
+  std::printf("%-52s min %7.1f ms   median %7.1f ms\n", what, values.front(), values[values.size() / 2]);
 }
+
+int runsAsked() {
+  const char* asked = std::getenv("SAVER_TIMING_RUNS");
+  return asked != nullptr ? std::max(1, std::atoi(asked)) : 5;
+}
+
+struct Sample {
+  const char* manifest;  // below examples/
+  const char* saverName;
+  const char* label;
+};
+
+const Sample kSamples[] = {
+    {"movie\\harbour-movie.toml", "Harbour Movie", "movie"},
+    {"picture\\night-harbour.toml", "Night Harbour", "picture"},
+};
 
 }  // namespace
 
 TEST(StartupTiming, Measure) {
-  const char* asked = std::getenv("SAVER_TIMING_RUNS");
-  const int runs = asked != nullptr ? std::max(1, std::atoi(asked)) : 5;
-  using namespace scenario;
+  const int runs = runsAsked();
   PlayerSetup player(7);
-  const std::string installer = workFolder() + "Night Harbour Setup.exe";
-  if (runSaverpack("build \"" + paths::examples() + "\\picture\\night-harbour.toml\" -o \"" + installer +
-                   "\" --stub \"" + paths::stub() + "\" --compressor \"" + paths::compressor() + "\" --search \"" +
-                   paths::sampleSaver().substr(0, paths::sampleSaver().find_last_of('\\')) + "\"") != 0) {
-    FAIL() << "saverpack could not build the sample";
-  }
+  ASSERT_TRUE(player.ok());
   const std::string stub = workFolder() + "Plain Setup.exe";
   CopyFileA(paths::stub().c_str(), stub.c_str(), FALSE);
 
-  std::vector<double> ready, copy, bare;
+  for (const Sample& sample : kSamples) {
+    const std::string installer = buildManifest(paths::examples() + "\\" + sample.manifest, "Timed Setup.exe");
+    ASSERT_FALSE(installer.empty());
+    const std::string caption = std::string("Install Screen Saver: ") + sample.saverName;
+    std::vector<double> ready, copy;
+    for (int i = 0; i < runs; ++i) {
+      const double start = nowMs();
+      Installer run(installer);
+      HWND window = run.waitUntilReady(caption);
+      ready.push_back(nowMs() - start);
+      ASSERT_NE(window, nullptr);
+      ASSERT_TRUE(uidriver::clickButton(window, "Cancel"));
+      run.exitCode();
+
+      const std::string target = workFolder() + "copy.exe";
+      const double copied = nowMs();
+      CopyFileA(installer.c_str(), target.c_str(), FALSE);
+      copy.push_back(nowMs() - copied);
+      DeleteFileA(target.c_str());
+    }
+    print(("start to ready window, sample " + std::string(sample.label) + " package:").c_str(), ready);
+    print("plain copy of the same file:", copy);
+  }
+
+  std::vector<double> bare;
   for (int i = 0; i < runs; ++i) {
-    const double start = nowMs();
-    Installer run(installer);
-    HWND window = run.waitUntilReady("Install Screen Saver: Night Harbour");
-    ready.push_back(nowMs() - start);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(uidriver::clickButton(window, "Cancel"));
-    run.exitCode();
-
-    const std::string target = workFolder() + "copy.exe";
-    const double copied = nowMs();
-    CopyFileA(installer.c_str(), target.c_str(), FALSE);
-    copy.push_back(nowMs() - copied);
-    DeleteFileA(target.c_str());
-
     const double started = nowMs();
     Installer plain(stub);
     plain.dialog();
     bare.push_back(nowMs() - started);
   }
-  std::printf("start to ready window (sample picture package): %.0f ms\n", median(ready));
-  std::printf("plain copy of the same file:                    %.1f ms\n", median(copy));
-  std::printf("start of the bare stub to its first dialog:     %.0f ms\n", median(bare));
+  print("start of the bare stub to its first dialog:", bare);
 }
