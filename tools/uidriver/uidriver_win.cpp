@@ -121,7 +121,10 @@ DialogInfo readDialog(HWND dialog) {
   for (HWND child : descendants(dialog)) {
     if (isIcon(child)) {
       DWORD_PTR icon = 0;
-      SendMessageTimeoutA(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &icon);
+      // Not SMTO_ABORTIFHUNG: a program that has just spent seconds without
+      // reading its messages (the player probes) still counts as hung when
+      // its dialog appears, and the icon would be read as missing.
+      SendMessageTimeoutA(child, STM_GETICON, 0, 0, SMTO_NORMAL, kMessageTimeoutMs, &icon);
       d.hasIcon = d.hasIcon || icon != 0;
     } else if (className(child) == "Static") {
       d.text = text(child);
