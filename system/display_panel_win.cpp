@@ -10,6 +10,10 @@ constexpr char kFixedTitle[] = "Display Properties";
 constexpr char kPanelCommand[] = "rundll32.exe shell32.dll,Control_RunDLL desk.cpl,,1";
 constexpr int kPanelCancelItem = 2;
 constexpr int kPanelLookups = 1000;
+// How long the click on the panel's Cancel button may take. The panel
+// belongs to another program: one that hangs (or any window that happens
+// to bear the title) must not hold the installation for ever.
+constexpr UINT kPanelClickTimeoutMs = 5000;
 
 // Shows the hourglass for as long as it lives, then puts back the cursor
 // that was there before.
@@ -31,7 +35,12 @@ void closeDisplayProperties() {
   logFile("closeDisplayProperties");
   HWND panel = findWindowTitled(catalogueText(Text::DisplayProperties));
   if (panel == nullptr) panel = findWindowTitled(kFixedTitle);
-  if (panel != nullptr) SendDlgItemMessageA(panel, kPanelCancelItem, BM_CLICK, 0, 0);
+  if (panel == nullptr) return;
+  HWND cancel = GetDlgItem(panel, kPanelCancelItem);
+  DWORD_PTR ignored = 0;
+  if (cancel != nullptr) {
+    SendMessageTimeoutA(cancel, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kPanelClickTimeoutMs, &ignored);
+  }
 }
 
 void openDisplayControlPanel(bool offeredByPackage) {

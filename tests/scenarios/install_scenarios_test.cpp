@@ -281,6 +281,20 @@ TEST_F(InstallScenario, QuietFailureIsTheExitCode) {
   EXPECT_TRUE(workingFolders().empty());
 }
 
+// A "Display Properties" window that never answers its Cancel click (a
+// hung panel, or another program's window of that title) holds the run's
+// first step only for a bounded time: the installation goes on.
+TEST_F(InstallScenario, HungDisplayPanelDoesNotHoldTheRun) {
+  prepare(packageNamed(uniqueName("Scn Hung Panel")));
+  HeldDisplayPanel panel;
+  ASSERT_TRUE(panel.open());
+  Installer run(installer_, withArguments("/q"));
+  // Well before the panel would let go by itself (kWaitMs).
+  EXPECT_EQ(run.exitCode(kWaitMs / 2), 0u);
+  EXPECT_TRUE(panel.clicked());
+  expectCompleteInstallation();
+}
+
 TEST_F(InstallScenario, EarlierCopyKeptOnCancelThenReplacedOnOk) {
   PackageSpec spec = packageNamed(uniqueName("Scn Earlier"));
   prepare(spec);
