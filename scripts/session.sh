@@ -19,7 +19,7 @@ saver_session_start() {
   saver_wine_prefix_ready
   # Another run may share the prefix's server (other developers' tests); only
   # a server this session started is ended with it.
-  if ! pgrep -u "$(id -u)" -f 'wineserver' >/dev/null 2>&1; then
+  if ! saver_prefix_server_running; then
     wineserver -p >/dev/null 2>&1 || true
     SAVER_OWN_WINESERVER=1
     # The prefix's services start with the first program; start them here,
@@ -28,6 +28,19 @@ saver_session_start() {
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   fi
   trap saver_session_stop EXIT
+}
+
+# Whether a wineserver of this prefix runs: another checkout's server (its
+# own prefix) does not count, or this session would leave the start of the
+# prefix's services to the first test, whose output pipes they then hold.
+# A server works in a folder named after its prefix's device and inode.
+saver_prefix_server_running() {
+  local want pid
+  want=$(printf 'server-%x-%x' "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
+  for pid in $(pgrep -u "$(id -u)" wineserver); do
+    [ "$(basename "$(readlink "/proc/$pid/cwd" 2>/dev/null)")" = "$want" ] && return 0
+  done
+  return 1
 }
 
 saver_session_stop() {
