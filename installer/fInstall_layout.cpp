@@ -36,7 +36,8 @@ InstallError TInstallerForm::layOutWindow() {
 InstallError TInstallerForm::layOutLicense() {
   const std::string path = tempFolder() + entryNameOf(packageState().packageDirectory.entries[Slot::License]);
   auto& text = control<ui::TMemo>("licenseScrollBox");
-  if (text.loadFromFile(path.c_str()) != 0) return err::LicenseTextUnreadable;
+  std::string licence;
+  if (ui::TMemo::readTextFile(path.c_str(), licence) != 0) return err::LicenseTextUnreadable;
   text.setVisible(true);
   setBorderStyle(ui::BorderStyle::Sizeable);
   setConstraints({.minWidth = kLicenseMinWidth, .minHeight = kLicenseMinHeight});
@@ -44,6 +45,10 @@ InstallError TInstallerForm::layOutLicense() {
   button("installBtn").setWidth(kLicenseInstallWidth);
   button("installBtn").setCaption(catalogueText(Text::AcceptAndInstall));
   button("cancelBtn").setVisible(true);
+  // The text goes in once the box has its size: the system's text box wraps
+  // all of it again at every change of size (under Wine some 40 ms a time
+  // for a licence of 35 KB, three times over before this order).
+  text.setText(licence);
   return err::Success;
 }
 

@@ -39,6 +39,10 @@ trap 'wineserver -k >/dev/null 2>&1 || true; saver_session_stop' EXIT
 # pipes of the runs, which they would otherwise hold open.
 player="$root/build/win32/tools/flash_standin/standin_player_7.ocx"
 wine regsvr32 /s "Z:${player//\//\\}" </dev/null >/dev/null 2>&1
+# One program held open for the whole run: Wine ends its desktop process
+# whenever no program runs and starts it again (some 150 ms) for the next
+# one that opens a window, which would fall on every installer run.
+wine "$root/build/win32/tools/installbench/installbench.exe" hold </dev/null >/dev/null 2>&1 &
 
 python3 scripts/bench_install.py --build build/bench --win32 build/win32 \
   --saverpack build/host-release/tools/saverpack/saverpack --examples examples --runs "$runs" --cpu "$cpu"

@@ -275,7 +275,7 @@ def summary(values):
 
 def row(label, ours, theirs=None, unit="ms", fmt="{:9.1f}"):
     lo, med = summary(ours)
-    text = f"  {label:<34} {fmt.format(lo)} {fmt.format(med)} {unit:<3}"
+    text = f"  {label:<40} {fmt.format(lo)} {fmt.format(med)} {unit:<3}"
     if theirs:
         tlo, tmed = summary(theirs)
         text += f"   NSIS {fmt.format(tlo)} {fmt.format(tmed)}   ratio {lo / tlo:5.2f} {med / tmed:5.2f}"
@@ -313,13 +313,14 @@ def main():
           f"(+ licence {(payload / 'license.txt').stat().st_size:,} and picture "
           f"{(payload / 'installer.bmp').stat().st_size:,} in our package)")
 
+    load_before = os.getloadavg()[0]
     # Builder: alternating, pinned.
     build_ours, build_nsis = [], []
     for _ in range(max(3, args.runs // 2)):
         build_ours.append(bench.timed([str(args.saverpack), "build", str(build / "bench.toml"), "-o", str(ours)]))
         build_nsis.append(bench.timed(["makensis", "-V1", str(build / "nsis-zlib.nsi")]))
 
-    runs = {k: [] for k in ["ours", "nsis", "floor", "nothing", "ready", "selfcopy"]}
+    runs = {k: [] for k in ["ours", "nsis", "floor", "nothing", "window", "ready", "selfcopy"]}
     memory = {k: [] for k in ["ours", "nsis", "nothing"]}
     ours_w, nsis_w = windows_path(ours), windows_path(nsis)
     floor_src, floor_dst = windows_path(make_floor_set(build, payload)), "C:\\floor"
@@ -329,7 +330,7 @@ def main():
         bench.wine(*argv)
         bench.clean_machine()
     for i in range(args.runs):
-        for case in ("ours", "nsis", "floor", "nothing"):
+        for case in ("ours", "nsis", "floor", "nothing", "window"):
             bench.clean_machine()
             if case == "ours":
                 r = bench.wine("quiet", ours_w, "/q")
@@ -337,8 +338,10 @@ def main():
                 r = bench.wine("quiet", nsis_w, "/S")
             elif case == "floor":
                 r = bench.wine("quiet", windows_path(bench.tool), "copy", floor_src, floor_dst)
-            else:
+            elif case == "nothing":
                 r = bench.wine("quiet", windows_path(bench.tool), "nothing")
+            else:
+                r = bench.wine("quiet", windows_path(bench.tool), "window")
             if case in ("ours", "nsis"):
                 if r["exit"] != 0:
                     sys.exit(f"bench: {case} ended with {r['exit']}")
@@ -354,10 +357,12 @@ def main():
             memory[case].append(bench.wine(*argv)["peak"] / 1048576)
     bench.clean_machine()
     start_up = statistics.median(runs["nothing"])
+    window_start_up = statistics.median(runs["window"])
 
     print(f"machine: {platform_line()}; Wine {wine_version()}; pinned to CPU {args.cpu}; "
           f"{args.runs} runs each, alternating, warm Wine server")
-    print(f"  {'':<34} {'min':>9} {'median':>9}")
+    print(f"load average (1 min) {load_before:.2f} before the runs, {os.getloadavg()[0]:.2f} after")
+    print(f"  {'':<40} {'min':>9} {'median':>9}")
     print(row("build (saverpack / makensis zlib)", build_ours, build_nsis))
     print(row("installer size", [ours.stat().st_size / 1000], [nsis.stat().st_size / 1000], "KB"))
     print(row("quiet install", runs["ours"], runs["nsis"]))
@@ -365,7 +370,10 @@ def main():
     print(row("  Wine start-up (empty program)", runs["nothing"]))
     print(row("start to the ready window", runs["ready"]))
     print(row("  self-copy (CopyFile of ours)", runs["selfcopy"]))
-    print(row("  our own work beyond both", [r - s - start_up for r, s in zip(runs["ready"], runs["selfcopy"])]))
+    print(row("  an empty window (Wine's GUI start)", runs["window"]))
+    print(row("  own work beyond copy + empty program", [r - s - start_up for r, s in zip(runs["ready"], runs["selfcopy"])]))
+    print(row("  own work beyond copy + empty window", [r - s - window_start_up
+                                                        for r, s in zip(runs["ready"], runs["selfcopy"])]))
     print(row("peak working set, quiet", memory["ours"], memory["nsis"], "MiB", "{:9.2f}"))
     print(row("  an empty program's", memory["nothing"], None, "MiB", "{:9.2f}"))
     print(f"  quiet install / floor (medians): {statistics.median(runs['ours']) / statistics.median(runs['floor']):.2f}")

@@ -4,6 +4,8 @@
 // Its context menu opens only for a right click that began on it: when the
 // application's message hook discards the button's press, the release
 // alone opens nothing.
+#include <string>
+
 #include "ui/control.h"
 
 namespace ui {
@@ -19,6 +21,10 @@ class TMemo : public TControl {
   // Shows the file's text, its lines ended as memoText says. 0, or the
   // system's error number (the text stays as it was).
   unsigned long loadFromFile(const char* path);
+
+  // The file's text as loadFromFile would show it, for a caller that sets
+  // it later (setText): 0, or the system's error number.
+  static unsigned long readTextFile(const char* path, std::string& text);
 
   bool readOnly() const;
 

@@ -42,10 +42,16 @@ LRESULT CALLBACK TMemo::windowProc(HWND window, UINT message, WPARAM wParam, LPA
   return CallWindowProcA(systemEditProc, window, message, wParam, lParam);
 }
 
-unsigned long TMemo::loadFromFile(const char* path) {
+unsigned long TMemo::readTextFile(const char* path, std::string& text) {
   ByteBuffer file;
   if (const unsigned long error = readFileBytes(path, kMaxFileSize, file)) return error;
-  const std::string text = memoText({reinterpret_cast<const char*>(file.data()), file.size()});
+  text = memoText({reinterpret_cast<const char*>(file.data()), file.size()});
+  return 0;
+}
+
+unsigned long TMemo::loadFromFile(const char* path) {
+  std::string text;
+  if (const unsigned long error = readTextFile(path, text)) return error;
   setText(text);
   return 0;
 }

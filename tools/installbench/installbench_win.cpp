@@ -13,6 +13,12 @@
 //   installbench copyfile SOURCE TARGET       one CopyFile, timed inside:
 //       ms (what the installer's self-copy costs)
 //   installbench nothing                      ends at once (Wine's start-up)
+//   installbench window                       shows one empty window and ends
+//       (Wine's start-up of a program with a window: run it through "quiet")
+//   installbench hold                         waits until it is ended: while
+//       one program runs, Wine keeps its desktop process, which it would
+//       otherwise end after every program and start again with the next
+//       one that opens a window
 #include <windows.h>
 #include <psapi.h>
 
@@ -189,8 +195,25 @@ int copyOneFile(const char* source, const char* target) {
   return ok ? 0 : 1;
 }
 
+int showWindow() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "installbenchWindow";
+  RegisterClassA(&windowClass);
+  HWND window = CreateWindowExA(0, windowClass.lpszClassName, "installbench", WS_OVERLAPPEDWINDOW, 100, 100, 352, 370,
+                                nullptr, nullptr, windowClass.hInstance, nullptr);
+  if (window == nullptr) return 1;
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  DestroyWindow(window);
+  return 0;
+}
+
 int usage() {
-  std::fputs("usage: installbench quiet|memory|ready|copy|copyfile|nothing ...\n", stderr);
+  std::fputs("usage: installbench quiet|memory|ready|copy|copyfile|nothing|window|hold ...\n", stderr);
   return 2;
 }
 
@@ -200,6 +223,11 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string mode = argv[1];
   if (mode == "nothing") return 0;
+  if (mode == "window") return showWindow();
+  if (mode == "hold") {
+    Sleep(INFINITE);
+    return 0;
+  }
   if (mode == "quiet" && argc >= 3) return runQuiet(argc, argv, false);
   if (mode == "memory" && argc >= 3) return runQuiet(argc, argv, true);
   if (mode == "ready") return runReady(argc, argv);
