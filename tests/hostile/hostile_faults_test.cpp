@@ -78,18 +78,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyEarlierCopy, testing::ValuesIn(kReadOnly
 
 // --- TEMP -------------------------------------------------------------------------
 
+enum class Made { Nothing, File, Folder };
+
 struct TempCase {
   const char* name;
-  const char* temp;  // below the private TEMP; "Z:" paths as they are
-  bool makeFile;     // TEMP names a file
+  std::string temp;  // below the private TEMP; "Z:" paths as they are
+  Made made;         // what is made there first
   int code;
 };
 
 const TempCase kTemps[] = {
-    {"Missing", "missing\\deeper", false, ERROR_PATH_NOT_FOUND},
-    {"AFile", "a file", true, ERROR_PATH_NOT_FOUND},
+    {"Missing", "missing\\deeper", Made::Nothing, ERROR_PATH_NOT_FOUND},
+    {"AFile", "a file", Made::File, ERROR_PATH_NOT_FOUND},
     // A folder of the host's where nothing may be made, whoever asks.
-    {"NotWritable", "Z:\\sys", false, ERROR_ACCESS_DENIED},
+    {"NotWritable", "Z:\\sys", Made::Nothing, ERROR_ACCESS_DENIED},
+    // So deep that the compressor library's path in the working folder
+    // would not fit: its name is refused before anything is written.
+    {"TooDeep", std::string(210, 'd'), Made::Folder, err::UnsafePackageName},
 };
 
 class TempFault : public HostileFaults, public testing::WithParamInterface<TempCase> {};
@@ -99,8 +104,9 @@ class TempFault : public HostileFaults, public testing::WithParamInterface<TempC
 TEST_P(TempFault, EndsWithTheVerdictAndMakesNoFolder) {
   const TempCase& c = GetParam();
   prepare(packageNamed(uniqueName("Hst Temp")));
-  const std::string temp = c.temp[1] == ':' ? std::string(c.temp) : scratch::tempBase() + c.temp;
-  if (c.makeFile) scratch::writeFile(temp, "not a folder");
+  const std::string temp = c.temp[1] == ':' ? c.temp : scratch::tempBase() + c.temp;
+  if (c.made == Made::File) scratch::writeFile(temp, "not a folder");
+  if (c.made == Made::Folder) scratch::makeFolder(temp);
   const hostile::DriveSnapshot before = hostile::snapshotNow();
   hostile::RunOutcome run;
   {
