@@ -18,8 +18,10 @@ saver_session_start() {
   fi
   saver_wine_prefix_ready
   # Another run may share the prefix's server (other developers' tests); only
-  # a server this session started is ended with it.
-  if ! pgrep -u "$(id -u)" -f 'wineserver' >/dev/null 2>&1; then
+  # a server this session started is ended with it. Servers of other
+  # prefixes do not count: without one of its own, the first test would
+  # start this prefix's server and hand it its output pipes.
+  if ! saver_prefix_server_running; then
     wineserver -p >/dev/null 2>&1 || true
     SAVER_OWN_WINESERVER=1
     # The prefix's services start with the first program; start them here,
@@ -28,6 +30,16 @@ saver_session_start() {
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   fi
   trap saver_session_stop EXIT
+}
+
+# Whether a wine server of this prefix runs (one of the same user whose
+# environment names it).
+saver_prefix_server_running() {
+  local pid
+  for pid in $(pgrep -u "$(id -u)" wineserver 2>/dev/null); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
 }
 
 saver_session_stop() {
