@@ -79,8 +79,9 @@ void TInstallerForm::endStartup(const Startup& s) {
   switch (startupEnding(s.result, s.installedWithStatusWindow, s.quiet)) {
     case StartupEnding::Verdict:
       // Unattended, the exit code is all a caller learns: a quiet start-up
-      // that never reached its installation must not exit with 0.
-      if (s.quiet) exitCode_ = s.result;
+      // that never reached its installation must not exit with 0, also when
+      // it failed before the package's own mode was read.
+      if (s.quiet || s.quietBySwitch) exitCode_ = s.result;
       showStartupVerdict(s.result);
       closeAndTerminate();
       return;

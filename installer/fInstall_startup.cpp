@@ -60,6 +60,9 @@ void TInstallerForm::resetStartup(Startup& s) {
   runFlashInstaller = false;
   oldFlashControlLocked = false;
   s = Startup{};
+  // Known before the package is read: a start-up that fails on its folders
+  // or its package is still quiet when "/q" was given.
+  s.quietBySwitch = quietSwitchGiven(programArguments());
 }
 
 void TInstallerForm::readModeAndCommandLine(Startup& s) {

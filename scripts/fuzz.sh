@@ -7,7 +7,8 @@
 # A target's committed seeds are tests/*/corpus/<target>/; the corpus it grows
 # goes to BUILD/fuzz-corpus/<target>/, its log to BUILD/fuzz-logs/<target>.log
 # and any crashing input to BUILD/fuzz-artifacts/. None of these is committed.
-# FUZZ_JOBS=2 runs two targets at a time. Exits 1 when a target failed.
+# FUZZ_JOBS=2 runs two targets at a time; FUZZ_TARGETS="fuzz_a fuzz_b" runs
+# only those. Exits 1 when a target failed.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-60}
@@ -21,13 +22,20 @@ if [ "${#targets[@]}" -eq 0 ]; then
   echo "no fuzz_* executables under $build (build the fuzz preset first)" >&2
   exit 1
 fi
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  chosen=()
+  for exe in "${targets[@]}"; do
+    case " $FUZZ_TARGETS " in *" $(basename "$exe") "*) chosen+=("$exe") ;; esac
+  done
+  targets=("${chosen[@]}")
+fi
 
 run_one() {
   local exe=$1 name seeds=()
   name=$(basename "$exe")
   mkdir -p "$build/fuzz-corpus/$name"
   for d in tests/*/corpus/"$name"; do [ -d "$d" ] && seeds+=("$d"); done
-  nice -n 10 "$exe" -max_total_time="$seconds" -print_final_stats=1 \
+  nice -n 19 "$exe" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$build/fuzz-artifacts/$name-" \
     "$build/fuzz-corpus/$name" "${seeds[@]}" >"$build/fuzz-logs/$name.log" 2>&1
 }

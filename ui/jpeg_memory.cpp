@@ -28,9 +28,13 @@ bool fits(std::size_t size) {
 }
 }  // namespace
 
+// Blocks come zeroed: the decoder reads state that a damaged file never
+// sets (a Huffman table no DHT segment defined), which would otherwise be
+// whatever an earlier picture left in the heap, and a stale table sends its
+// symbol lookup outside the table.
 void* jpegAllocate(std::size_t size) {
   if (!fits(size)) return nullptr;
-  auto* base = static_cast<unsigned char*>(std::malloc(size + kPrefix));
+  auto* base = static_cast<unsigned char*>(std::calloc(1, size + kPrefix));
   if (base == nullptr) return nullptr;
   held += size + kPrefix;
   std::memcpy(base, &size, sizeof size);

@@ -4,6 +4,8 @@
 // decoding, and damaged files of every kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -218,6 +220,23 @@ TEST(JpegMemory, RequestsBeyondTheBudgetFailAndFreedBlocksReturnToIt) {
   void* again = ui::jpegAllocate(ui::kJpegMemoryBudget / 2);
   EXPECT_NE(again, nullptr);
   ui::jpegFree(again);
+}
+
+// A decoder that reads what a damaged file never set reads zeros, never an
+// earlier picture's tables.
+TEST(JpegMemory, BlocksComeZeroedAlsoWhereTheyGrow) {
+  for (int round = 0; round < 2; ++round) {
+    auto* block = static_cast<unsigned char*>(ui::jpegAllocate(4096));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::count(block, block + 4096, 0), 4096) << "round " << round;
+    std::fill(block, block + 16, 0xAB);
+    auto* grown = static_cast<unsigned char*>(ui::jpegReallocate(block, 8192));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(std::count(grown, grown + 16, 0xAB), 16);
+    EXPECT_EQ(std::count(grown + 16, grown + 8192, 0), 8192 - 16);
+    std::fill(grown, grown + 8192, 0xAB);
+    ui::jpegFree(grown);
+  }
 }
 
 TEST(PictureFormat, ChosenByTheExtensionInAnyCase) {
