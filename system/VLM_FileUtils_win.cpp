@@ -7,6 +7,7 @@
 #include "core/log_file.h"
 #include "core/messages.h"
 #include "core/win_owners.h"
+#include "system/path_text.h"
 #include "system/rollback_run.h"
 
 namespace {
@@ -23,16 +24,6 @@ Folders& folders() {
 
 InstallError lastError() { return static_cast<InstallError>(GetLastError()); }
 
-std::string withBackslash(std::string folder) {
-  if (folder.empty() || folder.back() != '\\') folder += '\\';
-  return folder;
-}
-
-std::string withoutBackslash(std::string folder) {
-  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  return folder;
-}
-
 std::string environment(const char* name) {
   char buffer[MAX_PATH + 1];
   const DWORD n = GetEnvironmentVariableA(name, buffer, sizeof buffer);
@@ -43,13 +34,6 @@ std::string environment(const char* name) {
   const DWORD again = GetEnvironmentVariableA(name, value.data(), n);
   value.resize(again < n ? again : 0);
   return value;
-}
-
-bool isScreenSaverFile(const std::string& path) {
-  const std::size_t slash = path.find_last_of("\\/:");
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  return asciiLower(std::string_view(path).substr(dot)) == ".scr";
 }
 
 // One removal as removeFile does it; `busy` is the code for a file that stays.
@@ -63,13 +47,6 @@ InstallError removeOnce(const std::string& path, InstallError busy) {
 
 bool isDotEntry(const char* name) {
   return (name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0');
-}
-
-// A junction or a symbolic link to a folder. What it points to lies outside
-// the tree being removed (or is the tree itself, a loop), so it is removed
-// as the link it is and never descended into.
-bool isFolderLink(DWORD attributes) {
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 // Removes the link, not what it points to: a folder link goes with

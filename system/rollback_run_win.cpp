@@ -8,6 +8,7 @@
 #include "core/log_file.h"
 #include "core/win_owners.h"
 #include "system/VLM_FileUtils.h"
+#include "system/path_text.h"
 #include "system/rollback_record.h"
 #include "system/saver_names.h"
 
@@ -29,28 +30,11 @@ InstallError lastErrorOr(InstallError fallback) {
 
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::string withBackslash(std::string folder) {
-  if (folder.empty() || folder.back() != '\\') folder += '\\';
-  return folder;
-}
-
-std::string withoutBackslash(std::string folder) {
-  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  return folder;
-}
-
 // The folder above a path, with its backslash; empty at a root.
 std::string parentOf(const std::string& path) {
   const std::string trimmed = withoutBackslash(path);
   const std::size_t slash = trimmed.find_last_of('\\');
   return slash == std::string::npos ? std::string() : trimmed.substr(0, slash + 1);
-}
-
-bool isScreenSaverPath(const std::string& path) {
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t slash = path.find_last_of('\\');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  return asciiLower(std::string_view(path).substr(dot)) == ".scr";
 }
 
 // The names in a folder, without "." and "..".
@@ -378,10 +362,6 @@ InstallError moveAside(const std::string& path, int attempts) {
   return failure;
 }
 
-bool isFolderLink(DWORD attributes) {
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
 // A folder whose rename failed: each item aside on its own, then the
 // folder itself when it is empty.
 InstallError setAsideItemByItem(const std::string& folder) {
@@ -448,7 +428,7 @@ InstallError clearWayForFile(const std::string& path, int attempts) {
   }
   // A folder in the way is left to the write, which fails on it as before.
   if (!fileExists(path)) return err::Success;
-  if (moveAside(path, attempts) != err::Success) return isScreenSaverPath(path) ? err::SaverBusy : err::FileBusy;
+  if (moveAside(path, attempts) != err::Success) return isScreenSaverFile(path) ? err::SaverBusy : err::FileBusy;
   note(rollback::createdFile(path));
   return err::Success;
 }

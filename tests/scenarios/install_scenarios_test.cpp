@@ -39,6 +39,17 @@ int progressOf(HWND window) {
   return static_cast<int>(position);
 }
 
+// The sample movie as version 8, which player 7 cannot play, and the
+// panel offered.
+void makeMovieTooNew(PackageSpec& spec) {
+  std::string movie = scratch::readFile(paths::examples() + "\\movie\\installer.swf");
+  movie[3] = 8;
+  spec.mode = "movie";
+  spec.picture = workFolder() + "installer.swf";
+  spec.displayPanel = true;
+  scratch::writeFile(spec.picture, movie);
+}
+
 // A window's text as the system holds it, read without a message, so that
 // it answers while the program is busy.
 std::string heldText(HWND window) {
@@ -358,12 +369,7 @@ TEST_F(InstallScenario, MoviePackagePlaysInTheWindowAndInstalls) {
 // panel holds the run there while the first text is read.
 TEST_F(InstallScenario, MovieThatCannotPlayInstallsAtOnceInThePreparingWindow) {
   PackageSpec spec = packageNamed(uniqueName("Scn Too New"));
-  std::string movie = scratch::readFile(paths::examples() + "\\movie\\installer.swf");
-  movie[3] = 8;
-  spec.mode = "movie";
-  spec.picture = workFolder() + "installer.swf";
-  spec.displayPanel = true;
-  scratch::writeFile(spec.picture, movie);
+  makeMovieTooNew(spec);
   prepare(spec);
   HeldDisplayPanel panel;
   ASSERT_TRUE(panel.open());
@@ -394,12 +400,7 @@ TEST_F(InstallScenario, MovieThatCannotPlayInstallsAtOnceInThePreparingWindow) {
 // question, nothing left, and the program ends.
 TEST_F(InstallScenario, MovieThatCannotPlayFailsInThePreparingWindow) {
   PackageSpec spec = packageNamed(uniqueName("Scn Too New Fail"));
-  std::string movie = scratch::readFile(paths::examples() + "\\movie\\installer.swf");
-  movie[3] = 8;
-  spec.mode = "movie";
-  spec.picture = workFolder() + "installer.swf";
-  spec.displayPanel = true;
-  scratch::writeFile(spec.picture, movie);
+  makeMovieTooNew(spec);
   prepare(spec);
   editDirectory(installer_, [](PackageDirectory& d) { d.entries[Slot::Support1].size += 1; });
   Installer run(installer_);
